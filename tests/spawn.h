@@ -1,0 +1,28 @@
+// Runs a program with an exact argument vector, no shell in between, and captures what it did.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the child's standard output goes.
+enum class sink {
+    pipe,   // a pipe that we read to the end
+    full,   // /dev/full: every write fails with ENOSPC
+    closed, // file descriptor 1 closed
+    broken, // a pipe whose read end is closed before the child starts
+};
+
+struct launch {
+    sink out = sink::pipe;
+    bool ignore_sigpipe = false; // start the child with SIGPIPE ignored
+};
+
+struct outcome {
+    std::string out;
+    std::string err;
+    int status = -1; // exit status, or -1 when killed by a signal
+    int signal = 0;  // the signal that killed the child, or 0
+};
+
+// Runs program with args as argv[1..]; argv[0] is program itself.
+outcome run(std::string const& program, std::vector<std::string> const& args, launch how = {});
