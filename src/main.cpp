@@ -1,4 +1,4 @@
-// Entry point of argop: runs the report on standard output and turns failures into a message and status 1.
+// Entry point of argop: the report on standard output, and failures turned into status 1.
 #include <cerrno>
 #include <cstring>
 #include <iostream>

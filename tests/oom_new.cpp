@@ -1,4 +1,4 @@
-// Test-only allocator for argop: any single allocation of 64 KiB or more fails, as if memory had run out.
+// Test-only allocator: every allocation of 64 KiB or more fails, as if memory had run out.
 #include <cstdlib>
 #include <new>
 

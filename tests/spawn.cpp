@@ -4,10 +4,12 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,20 @@ void drain(int out_fd, int err_fd, outcome& got)
     }
 }
 
+// ARGOP_LAUNCHER, split at spaces, goes before the program: a way to run
+// the same cases under a tool such as valgrind.
+std::vector<std::string> launcher()
+{
+    std::vector<std::string> words;
+    if (char const* env = std::getenv("ARGOP_LAUNCHER")) {
+        std::istringstream in(env);
+        for (std::string w; in >> w;) {
+            words.push_back(w);
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
@@ -72,7 +88,8 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
     // inherited: with it ignored here, each child gets the one it asks for.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::vector<std::string> words{program};
+    std::vector<std::string> words = launcher();
+    words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);

@@ -24,5 +24,6 @@ struct outcome {
     int signal = 0;  // the signal that killed the child, or 0
 };
 
-// Runs program with args as argv[1..]; argv[0] is program itself.
+// Runs program with args as argv[1..]; argv[0] is program itself. A command
+// in ARGOP_LAUNCHER, if set, runs it instead (as in valgrind PROGRAM ARGS).
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how = {});

@@ -1,0 +1,33 @@
+# Targets that format and check the sources: format, format-check, tidy and cppcheck.
+file(GLOB_RECURSE argop_lint_sources CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.h"
+    "${PROJECT_SOURCE_DIR}/tests/*.cpp" "${PROJECT_SOURCE_DIR}/tests/*.h"
+    "${PROJECT_SOURCE_DIR}/bench/*.c" "${PROJECT_SOURCE_DIR}/bench/*.cpp")
+file(GLOB argop_program_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.cpp")
+
+find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
+if(CLANG_FORMAT)
+    add_custom_target(format
+        COMMAND "${CLANG_FORMAT}" -i ${argop_lint_sources}
+        COMMENT "Formatting the sources" VERBATIM)
+    add_custom_target(format-check
+        COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${argop_lint_sources}
+        COMMENT "Checking the format of the sources" VERBATIM)
+endif()
+
+# clang-tidy reads the compile commands, so that it sees the real flags.
+find_program(CLANG_TIDY NAMES clang-tidy clang-tidy-14)
+if(CLANG_TIDY AND CMAKE_EXPORT_COMPILE_COMMANDS)
+    add_custom_target(tidy
+        COMMAND "${CLANG_TIDY}" -p "${PROJECT_BINARY_DIR}" --quiet ${argop_program_sources}
+        COMMENT "Running clang-tidy on the program" VERBATIM)
+endif()
+
+find_program(CPPCHECK NAMES cppcheck)
+if(CPPCHECK)
+    add_custom_target(cppcheck
+        COMMAND "${CPPCHECK}" --enable=all --inconclusive --std=c++20 --error-exitcode=1
+                --suppress=missingIncludeSystem --inline-suppr --quiet
+                "${PROJECT_SOURCE_DIR}/src"
+        COMMENT "Running cppcheck on the program" VERBATIM)
+endif()
