@@ -1,9 +1,9 @@
-// Test-only allocator: every allocation of 64 KiB or more fails, as if memory had run out.
+// Test-only allocator: every allocation of 16 KiB or more fails, as if memory had run out.
 #include <cstdlib>
 #include <new>
 
 namespace {
-constexpr std::size_t limit = 64 * 1024;
+constexpr std::size_t limit = 16 * 1024;
 } // namespace
 
 void* operator new(std::size_t size)

@@ -1,6 +1,7 @@
 // Runs a program with an exact argument vector, no shell in between, and captures what it did.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct outcome {
     int status = -1; // exit status, or -1 when killed by a signal
     int signal = 0;  // the signal that killed the child, or 0
 };
+
+// The longest single argument that the platform lets run() pass to program.
+std::size_t longest_argument(std::string const& program);
 
 // Runs program with args as argv[1..]; argv[0] is program itself. A command
 // in ARGOP_LAUNCHER, if set, runs it instead (as in valgrind PROGRAM ARGS).

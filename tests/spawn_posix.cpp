@@ -82,6 +82,12 @@ std::vector<std::string> launcher()
 
 } // namespace
 
+std::size_t longest_argument(std::string const& /*program*/)
+{
+    // Linux refuses a single argument of 128 KiB or more, its NUL included.
+    return 131071;
+}
+
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
 {
     // Our own writes never go to a dead pipe, but the disposition is
