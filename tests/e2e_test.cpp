@@ -202,11 +202,13 @@ TEST_P(failure_test, reports_output_that_could_not_be_written)
 INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases()),
                          [](auto const& test) { return test.param.name; });
 
-// argop_oom refuses every allocation of 16 KiB or more, so copying the large
-// third argument runs out of memory after two lines are done.
+// argop_oom refuses every allocation of ARGOP_OOM_LIMIT bytes or more, so
+// copying the large third argument runs out of memory after two lines.
+constexpr std::size_t oom_limit = ARGOP_OOM_LIMIT;
+
 TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 {
-    auto const got = run(argop_oom, {"a", "b", std::string(20000, 'x'), "d"});
+    auto const got = run(argop_oom, {"a", "b", std::string(oom_limit + oom_limit / 4, 'x'), "d"});
     EXPECT_EQ(got.out, as_written("a:\toperation\nb:\toperation\n"));
     EXPECT_EQ(got.err, as_written("argop: memory exhausted\n"));
     EXPECT_EQ(got.signal, 0);
@@ -215,7 +217,7 @@ TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 
 TEST(out_of_memory, allocator_lets_small_runs_through)
 {
-    std::vector<std::string> const args{"a", std::string(15000, 'y')};
+    std::vector<std::string> const args{"a", std::string(oom_limit - 1024, 'y')};
     auto const got = run(argop_oom, args);
     EXPECT_EQ(got.out, as_written(lines(args)));
     EXPECT_EQ(got.err, "");

@@ -1,14 +1,11 @@
-// Test-only allocator: every allocation of 16 KiB or more fails, as if memory had run out.
+// Test-only allocator: every allocation of ARGOP_OOM_LIMIT bytes or more fails, as if memory ran
+// out.
 #include <cstdlib>
 #include <new>
 
-namespace {
-constexpr std::size_t limit = 16 * 1024;
-} // namespace
-
 void* operator new(std::size_t size)
 {
-    if (size < limit) {
+    if (size < ARGOP_OOM_LIMIT) {
         if (void* p = std::malloc(size == 0 ? 1 : size)) {
             return p;
         }
