@@ -1,0 +1,264 @@
+#!/usr/bin/env bash
+# Benchmarks argop against coreutils printf and the floor (one write(2)): instructions, wall time, peak memory.
+#
+# Usage: bench/run.sh [--quick] [--out DIR]
+#   --quick   small sizes and few runs, to check that the script works
+#   --out     where performance.md and performance.svg go (default: docs)
+# Needs valgrind, hyperfine, gnuplot, GNU time (/usr/bin/time) and a C compiler.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+quick=0
+out="$root/docs"
+while (($#)); do
+    case $1 in
+    --quick) quick=1 ;;
+    --out) out=$2; shift ;;
+    *) echo "usage: bench/run.sh [--quick] [--out DIR]" >&2; exit 2 ;;
+    esac
+    shift
+done
+for tool in valgrind hyperfine gnuplot /usr/bin/time cc cmake; do
+    command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
+done
+mkdir -p "$out"
+
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release --target argop >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cc -O2 -static -o "$work/floor" bench/floor.c
+cc -O2 -static -o "$work/with-args" bench/with-args.c
+
+argop="$root/build/release/argop"
+printf_bin=/usr/bin/printf
+floor="$work/floor"
+format='%s:\toperation\n'
+tools=(argop printf floor)
+
+if ((quick)); then
+    many=1000 big_count=2 sweep=(1 10 100 1000) runs_small=5 runs_large=3
+else
+    # 15 arguments of 131,000 bytes: 1.97 MB, just under the 2 MiB that
+    # Linux allows for the argument vector and the environment together.
+    many=100000 big_count=15 sweep=(1 10 100 1000 10000 100000) runs_small=300 runs_large=40
+fi
+
+# Workloads: files that hold one argument per line.
+args_file() { # NAME: the file of workload NAME
+    echo "$work/$1.args"
+}
+numbered() { # COUNT NAME
+    seq "$1" | sed 's/^/arg/' >"$(args_file "$2")"
+}
+echo alpha >"$(args_file one)"
+numbered "$many" many
+head -c 131000 /dev/zero | tr '\0' x >"$work/long"
+for ((i = 0; i < big_count; i++)); do cat "$work/long"; echo; done >"$(args_file big)"
+for n in "${sweep[@]}"; do numbered "$n" "n$n"; done
+workloads=(one many big)
+declare -A label=(
+    [one]="1 argument"
+    [many]="$many short arguments"
+    [big]="$big_count arguments of 131,000 bytes ($((big_count * 131001)) bytes)"
+)
+
+# Sets cmd to TOOL's command line for the arguments in FILE.
+command_for() { # TOOL FILE
+    local -a args
+    mapfile -t args <"$2"
+    case $1 in
+    argop) cmd=("$argop" "${args[@]}") ;;
+    printf) cmd=("$printf_bin" "$format" "${args[@]}") ;;
+    floor) cmd=("$floor" "${args[@]}") ;;
+    esac
+}
+
+# Instructions are counted, not timed: the same binary on the same input
+# gives the same figure on a busy machine. env -i keeps the environment,
+# which every program's start-up walks, empty and so the same for every
+# run; inherit=1 keeps the caller's instead, as a user runs the program.
+inherit=0
+instructions() { # TOOL FILE
+    command_for "$1" "$2"
+    local -a clean=(env -i)
+    ((inherit)) && clean=()
+    "${clean[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "${cmd[@]}" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+peak_kib() { # TOOL FILE
+    command_for "$1" "$2"
+    env -i /usr/bin/time -v "${cmd[@]}" 2>&1 >/dev/null |
+        sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p'
+}
+
+# hyperfine takes each command as one string, and Linux caps one argument
+# at 128 KiB: large vectors go through with-args, which reads them from a
+# file and execs the program. Its own cost is measured as "harness".
+median_ms() { # TOOL WORKLOAD RUNS
+    local prog
+    case $1 in
+    argop) prog="$argop" ;;
+    printf) prog="$printf_bin '$format'" ;;
+    floor) prog="$floor" ;;
+    harness) prog="$floor" ;;
+    esac
+    local file
+    file=$(args_file "$2")
+    [[ $1 == harness ]] && file="$work/empty.args" && : >"$file"
+    local command="$work/with-args $file $prog"
+    [[ $2 == one && $1 != harness ]] && command="$prog alpha"
+    hyperfine -N --warmup 3 --runs "$3" --export-csv "$work/h.csv" "$command" >/dev/null 2>&1
+    awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$work/h.csv"
+}
+
+ratio() { # A B
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+
+declare -A ins ms rss
+for w in "${workloads[@]}"; do
+    for t in "${tools[@]}"; do
+        echo "measuring $t on ${label[$w]}" >&2
+        ins[$t,$w]=$(instructions "$t" "$(args_file "$w")")
+        rss[$t,$w]=$(peak_kib "$t" "$(args_file "$w")")
+        runs=$runs_large
+        [[ $w == one ]] && runs=$runs_small
+        ms[$t,$w]=$(median_ms "$t" "$w" "$runs")
+    done
+    if [[ $w != one ]]; then
+        ms[harness,$w]=$(median_ms harness "$w" "$runs_large")
+    fi
+done
+
+inherit=1
+for t in "${tools[@]}"; do
+    ins[$t,env]=$(instructions "$t" "$(args_file one)")
+done
+inherit=0
+env_bytes=$(env | wc -c)
+
+: >"$work/sweep.dat"
+declare -A swp
+for n in "${sweep[@]}"; do
+    echo "sweep: $n arguments" >&2
+    line="$n"
+    for t in "${tools[@]}"; do
+        swp[$t,$n]=$(instructions "$t" "$(args_file "n$n")")
+        line+=" ${swp[$t,$n]}"
+    done
+    echo "$line" >>"$work/sweep.dat"
+done
+
+gnuplot <<EOF
+set terminal svg size 720,480 dynamic
+set output "$out/performance.svg"
+set title "Instructions per run against the number of arguments"
+set xlabel "arguments"
+set ylabel "instructions (callgrind)"
+set logscale xy
+set format x "%g"
+set format y "%.0e"
+set key top left
+set grid
+plot "$work/sweep.dat" using 1:2 with linespoints title "argop", \
+     "$work/sweep.dat" using 1:3 with linespoints title "printf", \
+     "$work/sweep.dat" using 1:4 with linespoints title "floor (one write)"
+EOF
+
+first=${sweep[0]}
+last=${sweep[-1]}
+per_line() { # TOOL
+    awk -v a="${swp[$1,$first]}" -v b="${swp[$1,$last]}" -v n="$((last - first))" \
+        'BEGIN { printf "%.0f", (b - a) / n }'
+}
+argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
+
+{
+    echo "# Performance"
+    echo
+    echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores,"
+    echo "$(uname -sr). argop is the \`release\` preset's build, linked statically. printf is"
+    echo "coreutils \`$printf_bin '$format' ARGS\`; the floor is \`bench/floor.c\`, a static C"
+    echo "program that builds the same bytes in one buffer and writes them with write(2)."
+    echo "Standard output goes to /dev/null throughout."
+    echo
+    echo "## Instructions (valgrind --tool=callgrind, whole process)"
+    echo
+    echo "| workload | argop | printf | floor | argop / printf | argop / floor |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    label[env]="1 argument, the caller's environment ($env_bytes bytes)"
+    for w in "${workloads[@]}" env; do
+        echo "| ${label[$w]} | ${ins[argop,$w]} | ${ins[printf,$w]} | ${ins[floor,$w]} |" \
+            "$(ratio "${ins[argop,$w]}" "${ins[printf,$w]}") | $(ratio "${ins[argop,$w]}" "${ins[floor,$w]}") |"
+    done
+    echo
+    echo "Every row but the last runs with an empty environment (env -i). Start-up walks the"
+    echo "environment, so the last row, with the environment that the script was started in,"
+    echo "is what a user's run costs; its figures vary with that environment."
+    echo
+    echo "## Wall time, median of many runs (hyperfine), ms"
+    echo
+    echo "The 1-argument runs start the program directly. The larger vectors exceed what"
+    echo "hyperfine can pass in one command string, so \`bench/with-args.c\` reads them from a"
+    echo "file and execs the program; its own cost, exec'ing the floor with no arguments, is"
+    echo "the harness column, included in the others."
+    echo
+    echo "| workload | argop | printf | floor | harness | argop / printf | argop / floor |"
+    echo "|---|---:|---:|---:|---:|---:|---:|"
+    for w in "${workloads[@]}"; do
+        echo "| ${label[$w]} | ${ms[argop,$w]} | ${ms[printf,$w]} | ${ms[floor,$w]} | ${ms[harness,$w]:-} |" \
+            "$(ratio "${ms[argop,$w]}" "${ms[printf,$w]}") | $(ratio "${ms[argop,$w]}" "${ms[floor,$w]}") |"
+    done
+    echo
+    echo "## Peak resident memory (/usr/bin/time -v), KiB"
+    echo
+    echo "| workload | argop | printf | floor | argop / printf | argop / floor |"
+    echo "|---|---:|---:|---:|---:|---:|"
+    for w in "${workloads[@]}"; do
+        echo "| ${label[$w]} | ${rss[argop,$w]} | ${rss[printf,$w]} | ${rss[floor,$w]} |" \
+            "$(ratio "${rss[argop,$w]}" "${rss[printf,$w]}") | $(ratio "${rss[argop,$w]}" "${rss[floor,$w]}") |"
+    done
+    echo
+    echo "## How the cost grows with the number of arguments"
+    echo
+    echo "Instructions per run; arguments \`arg1\`, \`arg2\`, ... Plot: [performance.svg](performance.svg)."
+    echo
+    echo "| arguments | argop | printf | floor |"
+    echo "|---:|---:|---:|---:|"
+    for n in "${sweep[@]}"; do
+        echo "| $n | ${swp[argop,$n]} | ${swp[printf,$n]} | ${swp[floor,$n]} |"
+    done
+    echo
+    echo "Cost of one more report line, from $first to $last arguments: argop $(per_line argop),"
+    echo "printf $(per_line printf), floor $(per_line floor) instructions."
+    echo
+    echo "![instructions against arguments](performance.svg)"
+    echo
+    echo "## Targets"
+    echo
+    start=$(ratio "${ins[argop,one]}" "${ins[floor,one]}")
+    start_env=$(ratio "${ins[argop,env]}" "${ins[floor,env]}")
+    line=$(ratio "$(per_line argop)" "$(per_line printf)")
+    growth=$((rss[argop,many] - rss[argop,one]))
+    verdict() { awk -v c="$1" 'BEGIN { print (c ? "met" : "not met") }'; }
+    echo "| target | measured | |"
+    echo "|---|---|---|"
+    echo "| start-up at most 2.5 times the floor, the caller's environment | ${start_env} times | $(verdict "$(awk -v r="$start_env" 'BEGIN { print r <= 2.5 }')") |"
+    echo "| start-up at most 2.5 times the floor, an empty environment | ${start} times | $(verdict "$(awk -v r="$start" 'BEGIN { print r <= 2.5 }')") |"
+    echo "| start-up below printf | ${ins[argop,one]} against ${ins[printf,one]} | $(verdict "$((ins[argop,one] < ins[printf,one]))") |"
+    echo "| cost per line at most half of printf's | ${line} of printf's | $(verdict "$(awk -v r="$line" 'BEGIN { print r <= 0.5 }')") |"
+    # Resident memory moves in 4 KiB pages, and the kernel lays the vector out
+    # with some slack: 64 KiB over the vector is still no growth of argop's own.
+    echo "| peak memory grows no more than the argument vector | +${growth} KiB for ${label[many]}, whose vector (strings and pointers) takes about ${argv_kib} KiB; printf grows by $((rss[printf,many] - rss[printf,one])) KiB | $(verdict "$((growth <= argv_kib + 64))") |"
+    echo
+    echo "argop's start-up costs $((ins[argop,one] - ins[floor,one])) instructions more than the floor's, almost all"
+    echo "of it in libstdc++'s stream initialisation (std::ios_base::Init, which builds the classic"
+    echo "locale's char and wchar_t facets for cout and its seven siblings). Any program that writes"
+    echo "with cout pays it, and writing through cout is the design. It is a fixed sum: in a user's"
+    echo "environment, which every start-up walks, the floor costs more and the ratio falls."
+} >"$out/performance.md"
+
+echo "wrote $out/performance.md and $out/performance.svg" >&2
