@@ -5,24 +5,24 @@
 
 static const char tail[] = ":\toperation\n";
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     size_t total = 0;
     for (int i = 1; i < argc; ++i) {
         total += strlen(argv[i]) + sizeof tail - 1;
     }
-    char *buf = malloc(total + 1);
+    char* buf = malloc(total + 1);
     if (buf == NULL) {
         return 1;
     }
-    char *p = buf;
+    char* p = buf;
     for (int i = 1; i < argc; ++i) {
         size_t const n = strlen(argv[i]);
         memcpy(p, argv[i], n);
         memcpy(p + n, tail, sizeof tail - 1);
         p += n + sizeof tail - 1;
     }
-    for (char const *q = buf; q < p;) {
+    for (char const* q = buf; q < p;) {
         ssize_t const n = write(1, q, (size_t)(p - q));
         if (n < 0) {
             return 1;

@@ -5,13 +5,13 @@
 #include <string.h>
 #include <unistd.h>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc < 3) {
         fputs("usage: with-args FILE PROGRAM [ARG...]\n", stderr);
         return 2;
     }
-    FILE *f = fopen(argv[1], "rb");
+    FILE* f = fopen(argv[1], "rb");
     if (f == NULL) {
         perror(argv[1]);
         return 2;
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < size; ++i) {
         lines += data[i] == '\n';
     }
-    char **args = calloc((size_t)argc + lines + 1, sizeof *args);
+    char** args = calloc((size_t)argc + lines + 1, sizeof *args);
     if (args == NULL) {
         return 2;
     }
@@ -32,8 +32,8 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         args[n++] = argv[i];
     }
-    for (char *p = data; p < data + size;) {
-        char *end = memchr(p, '\n', (size_t)(data + size - p));
+    for (char* p = data; p < data + size;) {
+        char* end = memchr(p, '\n', (size_t)(data + size - p));
         if (end == NULL) {
             break;
         }
