@@ -118,6 +118,24 @@ ratio() { # A B
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
+# Prints the table of FIGURES[TOOL,WORKLOAD] for the workloads named, with
+# argop's ratios to printf and to the floor; HARNESS=1 adds that column.
+table() { # FIGURES HARNESS WORKLOAD...
+    local -n fig=$1
+    local harness=$2
+    shift 2
+    local head="| workload | argop | printf | floor |" rule="|---|---:|---:|---:|"
+    ((harness)) && head+=" harness |" && rule+="---:|"
+    echo "$head argop / printf | argop / floor |"
+    echo "$rule---:|---:|"
+    local w row
+    for w; do
+        row="| ${label[$w]} | ${fig[argop,$w]} | ${fig[printf,$w]} | ${fig[floor,$w]} |"
+        ((harness)) && row+=" ${fig[harness,$w]:-} |"
+        echo "$row $(ratio "${fig[argop,$w]}" "${fig[printf,$w]}") | $(ratio "${fig[argop,$w]}" "${fig[floor,$w]}") |"
+    done
+}
+
 declare -A ins ms rss
 for w in "${workloads[@]}"; do
     for t in "${tools[@]}"; do
@@ -187,13 +205,8 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     echo
     echo "## Instructions (valgrind --tool=callgrind, whole process)"
     echo
-    echo "| workload | argop | printf | floor | argop / printf | argop / floor |"
-    echo "|---|---:|---:|---:|---:|---:|"
     label[env]="1 argument, the caller's environment ($env_bytes bytes)"
-    for w in "${workloads[@]}" env; do
-        echo "| ${label[$w]} | ${ins[argop,$w]} | ${ins[printf,$w]} | ${ins[floor,$w]} |" \
-            "$(ratio "${ins[argop,$w]}" "${ins[printf,$w]}") | $(ratio "${ins[argop,$w]}" "${ins[floor,$w]}") |"
-    done
+    table ins 0 "${workloads[@]}" env
     echo
     echo "Every row but the last runs with an empty environment (env -i). Start-up walks the"
     echo "environment, so the last row, with the environment that the script was started in,"
@@ -206,21 +219,11 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     echo "file and execs the program; its own cost, exec'ing the floor with no arguments, is"
     echo "the harness column, included in the others."
     echo
-    echo "| workload | argop | printf | floor | harness | argop / printf | argop / floor |"
-    echo "|---|---:|---:|---:|---:|---:|---:|"
-    for w in "${workloads[@]}"; do
-        echo "| ${label[$w]} | ${ms[argop,$w]} | ${ms[printf,$w]} | ${ms[floor,$w]} | ${ms[harness,$w]:-} |" \
-            "$(ratio "${ms[argop,$w]}" "${ms[printf,$w]}") | $(ratio "${ms[argop,$w]}" "${ms[floor,$w]}") |"
-    done
+    table ms 1 "${workloads[@]}"
     echo
     echo "## Peak resident memory (/usr/bin/time -v), KiB"
     echo
-    echo "| workload | argop | printf | floor | argop / printf | argop / floor |"
-    echo "|---|---:|---:|---:|---:|---:|"
-    for w in "${workloads[@]}"; do
-        echo "| ${label[$w]} | ${rss[argop,$w]} | ${rss[printf,$w]} | ${rss[floor,$w]} |" \
-            "$(ratio "${rss[argop,$w]}" "${rss[printf,$w]}") | $(ratio "${rss[argop,$w]}" "${rss[floor,$w]}") |"
-    done
+    table rss 0 "${workloads[@]}"
     echo
     echo "## How the cost grows with the number of arguments"
     echo
