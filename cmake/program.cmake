@@ -14,7 +14,7 @@ if(MINGW)
 endif()
 
 function(argop_program target)
-    if(ARGOP_STATIC OR MINGW)
+    if(ARGOP_STATIC)
         target_link_options(${target} PRIVATE -static)
     endif()
     if(MINGW)

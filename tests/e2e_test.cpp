@@ -72,15 +72,6 @@ std::string unchanged_bytes(std::string const& s)
     return kept;
 }
 
-std::string every_byte_but_nul()
-{
-    std::string s;
-    for (int c = 1; c < 256; ++c) {
-        s += static_cast<char>(c);
-    }
-    return unchanged_bytes(s);
-}
-
 std::vector<std::string> numbered(int count)
 {
     std::vector<std::string> args;
@@ -88,6 +79,13 @@ std::vector<std::string> numbered(int count)
     for (int i = 0; i < count; ++i) {
         args.push_back("arg" + std::to_string(i));
     }
+    return args;
+}
+
+// Both tables use it; built once, since every test program builds both.
+std::vector<std::string> const& many()
+{
+    static std::vector<std::string> const args = numbered(many_count);
     return args;
 }
 
@@ -106,10 +104,9 @@ void PrintTo(line_case const& c, std::ostream* os)
 std::vector<line_case> line_cases()
 {
     std::vector<std::string> const longest{std::string(longest_argument(argop), 'x')};
-    std::vector<std::string> const bytes{every_byte_but_nul()};
+    std::vector<std::string> const bytes{unchanged_bytes(byte_range(1, 255))};
     std::vector<std::string> const high{unchanged_bytes("\xc3\xa9t\xc3\xa9"),
                                         unchanged_bytes("\x80\xff")};
-    std::vector<std::string> const many = numbered(many_count);
     return {
         {"none", {}, ""},
         {"two", {"alpha", "beta"}, "alpha:\toperation\nbeta:\toperation\n"},
@@ -132,7 +129,7 @@ std::vector<line_case> line_cases()
         {"same_twice", {"same", "same"}, "same:\toperation\nsame:\toperation\n"},
         {"high_bytes", high, lines(high)},
         {"every_byte", bytes, lines(bytes)},
-        {"many", many, lines(many)},
+        {"many", many(), lines(many())},
         {"longest", longest, lines(longest)},
     };
 }
@@ -171,7 +168,7 @@ std::vector<failure_case> failure_cases()
     std::string const full = "argop: write error: No space left on device\n";
     return {
         {"full_disk", {sink::full}, {"a"}, full, 1, 0},
-        {"full_disk_many", {sink::full}, numbered(many_count), full, 1, 0},
+        {"full_disk_many", {sink::full}, many(), full, 1, 0},
         {"full_disk_nothing_to_write", {sink::full}, {}, "", 0, 0},
         {"closed", {sink::closed}, {"a"}, "argop: write error: Bad file descriptor\n", 1, 0},
         {"closed_nothing_to_write", {sink::closed}, {}, "", 0, 0},

@@ -1,8 +1,18 @@
-// The report that argop owes for a list of arguments, built from its definition.
+// Test data shared by the suites: byte ranges, and the report argop owes for a list of arguments.
 #pragma once
 
 #include <string>
 #include <vector>
+
+// Bytes first to last, in order, as one string.
+inline std::string byte_range(int first, int last)
+{
+    std::string s;
+    for (int c = first; c <= last; ++c) {
+        s += static_cast<char>(c);
+    }
+    return s;
+}
 
 inline std::string lines(std::vector<std::string> const& args)
 {

@@ -4,23 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "lines.h"
 #include "operation.h"
 
 namespace {
 
-std::string every_byte()
-{
-    std::string s;
-    for (int c = 0; c < 256; ++c) {
-        s += static_cast<char>(c);
-    }
-    return s;
-}
-
 TEST(operation, answers_operation_whatever_the_input)
 {
     std::vector<std::string> const inputs{
-        "", "alpha", "\t\n:", every_byte(), std::string(1 << 20, 'x'), std::string(3, '\0'),
+        "", "alpha", "\t\n:", byte_range(0, 255), std::string(1 << 20, 'x'), std::string(3, '\0'),
     };
     for (auto const& in : inputs) {
         EXPECT_EQ(operation(in), "operation") << "input of " << in.size() << " bytes";
