@@ -1,20 +1,89 @@
 // Entry point of argop: the report on standard output, and failures turned into status 1.
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <string_view>
 
 #include "report.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <winerror.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
-int fail(char const* what, int err)
+#ifdef _WIN32
+int close_out()
 {
-    std::cerr << "argop: " << what;
-    if (err != 0) {
-        std::cerr << ": " << std::strerror(err);
+    return _close(1);
+}
+
+void write_err(char const* data, std::size_t size)
+{
+    _write(2, data, static_cast<unsigned int>(size));
+}
+
+// msvcrt turns every pipe error into EINVAL and keeps the system's code in
+// _doserrno; a reader that has gone is a broken pipe, as elsewhere.
+int reason()
+{
+    unsigned long const code = _doserrno;
+    if (errno == EINVAL &&
+        (code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)) {
+        return EPIPE;
     }
-    std::cerr << '\n';
+    return errno;
+}
+#else
+int close_out()
+{
+    return close(1);
+}
+
+void write_err(char const* data, std::size_t size)
+{
+    // A signal may cut a write short; what is left goes in a write of its own.
+    while (size > 0) {
+        ssize_t const done = write(2, data, size);
+        if (done < 0 && errno != EINTR) {
+            return;
+        }
+        if (done > 0) {
+            data += done;
+            size -= static_cast<std::size_t>(done);
+        }
+    }
+}
+
+int reason()
+{
+    return errno;
+}
+#endif
+
+// Writes "argop: WHAT[: strerror(ERR)]\n" to standard error in one write, so
+// that runs sharing standard error never mix their messages, and without
+// allocating, so that it works when memory has run out.
+int fail(std::string_view what, int err)
+{
+    std::array<char, 256> line{};
+    std::size_t used = 0;
+    auto const add = [&](std::string_view piece) {
+        used += piece.copy(line.data() + used, line.size() - 1 - used);
+    };
+    add("argop: ");
+    add(what);
+    if (err != 0) {
+        add(": ");
+        add(std::strerror(err));
+    }
+    line.at(used++) = '\n';
+    write_err(line.data(), used);
     return 1;
 }
 
@@ -28,18 +97,23 @@ int main(int argc, char* argv[])
         // insertion to C stdio, which makes a report line about a fifth
         // cheaper. Nothing else in the program writes through stdio.
         std::ios_base::sync_with_stdio(false);
-        report(std::cout, argc, argv);
+        if (!report(std::cout, argc, argv)) {
+            return fail("write error", reason());
+        }
     } catch (std::bad_alloc const&) {
         // Returning normally, rather than letting the exception end the
         // process, keeps the finished lines that are still buffered.
         status = fail("memory exhausted", 0);
     }
-    // The one explicit flush: only after it do we know whether the output
-    // arrived, and a lost report must not end with status 0. errno still
-    // holds the reason from the write that failed, since nothing after a
-    // failed write touches the stream again.
+    // Only after the flush and the close do we know that the output
+    // arrived: some file systems report a failed write at close alone. A
+    // descriptor that was never open fails to close, which matters only if
+    // something was to be written, and then the flush has failed already.
     if (!std::cout.flush()) {
-        status = fail("write error", errno);
+        return fail("write error", reason());
+    }
+    if (close_out() != 0 && errno != EBADF) {
+        return fail("write error", reason());
     }
     return status;
 }

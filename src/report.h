@@ -5,5 +5,8 @@
 
 // Writes "ARG:\tRESULT\n" to out for argv[1] to argv[argc - 1], in order,
 // where RESULT is what operation() returns for ARG. argv[0] is never read.
-// Stream failures are left in out's state for the caller to examine.
-void report(std::ostream& out, int argc, char const* const argv[]);
+// Returns true when every line reached out. Stops at the first line whose
+// output fails and returns false, with the failure's reason still in errno:
+// after the failed write only the line's strings are released, and freeing
+// memory leaves errno alone.
+bool report(std::ostream& out, int argc, char const* const argv[]);

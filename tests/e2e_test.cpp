@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
@@ -134,20 +136,26 @@ std::vector<line_case> line_cases()
     };
 }
 
-class lines_test : public testing::TestWithParam<line_case> {};
+// Every case goes once through a pipe read to its end and once into a file.
+class lines_test : public testing::TestWithParam<std::tuple<line_case, sink>> {};
 
 TEST_P(lines_test, writes_exactly_one_line_per_argument)
 {
-    auto const& c = GetParam();
-    auto const got = run(argop, c.args);
+    auto const& [c, out] = GetParam();
+    auto const got = run(argop, c.args, {out});
     EXPECT_EQ(got.out, as_written(c.expected));
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.signal, 0);
     EXPECT_EQ(got.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(argop, lines_test, testing::ValuesIn(line_cases()),
-                         [](auto const& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(argop, lines_test,
+                         testing::Combine(testing::ValuesIn(line_cases()),
+                                          testing::Values(sink::pipe, sink::file)),
+                         [](auto const& test) {
+                             return std::get<0>(test.param).name +
+                                    (std::get<1>(test.param) == sink::pipe ? "_pipe" : "_file");
+                         });
 
 struct failure_case {
     std::string name;
@@ -166,20 +174,17 @@ void PrintTo(failure_case const& c, std::ostream* os)
 std::vector<failure_case> failure_cases()
 {
     std::string const full = "argop: write error: No space left on device\n";
+    std::string const pipe = "argop: write error: Broken pipe\n";
     return {
         {"full_disk", {sink::full}, {"a"}, full, 1, 0},
         {"full_disk_many", {sink::full}, many(), full, 1, 0},
         {"full_disk_nothing_to_write", {sink::full}, {}, "", 0, 0},
         {"closed", {sink::closed}, {"a"}, "argop: write error: Bad file descriptor\n", 1, 0},
         {"closed_nothing_to_write", {sink::closed}, {}, "", 0, 0},
+        // On Windows, which has no SIGPIPE, this is every broken pipe.
+        {"broken_pipe_ignored", {sink::broken, true}, {"a"}, pipe, 1, 0},
+        {"broken_pipe_ignored_many", {sink::broken, true}, many(), pipe, 1, 0},
 #ifndef _WIN32
-        // Windows has no SIGPIPE: a write to a pipe without a reader just fails.
-        {"broken_pipe_ignored",
-         {sink::broken, true},
-         {"a"},
-         "argop: write error: Broken pipe\n",
-         1,
-         0},
         {"broken_pipe_default", {sink::broken, false}, {"a"}, "", -1, SIGPIPE},
 #endif
     };
@@ -190,6 +195,9 @@ class failure_test : public testing::TestWithParam<failure_case> {};
 TEST_P(failure_test, reports_output_that_could_not_be_written)
 {
     auto const& c = GetParam();
+    if (c.how.out == sink::full && !have_full_device()) {
+        GTEST_SKIP() << "no device here on which every write fails as on a full disk";
+    }
     auto const got = run(argop, c.args, c.how);
     EXPECT_EQ(got.err, as_written(c.err));
     EXPECT_EQ(got.status, c.status);
@@ -198,6 +206,59 @@ TEST_P(failure_test, reports_output_that_could_not_be_written)
 
 INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases()),
                          [](auto const& test) { return test.param.name; });
+
+// Runs that share one standard error, as under xargs -P or make -j, each
+// leave their message as one whole line.
+TEST(messages, stay_whole_when_runs_share_standard_error)
+{
+    if (!have_full_device()) {
+        GTEST_SKIP() << "no device here on which every write fails as on a full disk";
+    }
+    constexpr int runs = 200;
+    auto const got = run_together(argop, {"a"}, runs, {sink::full});
+    std::string expected;
+    for (int i = 0; i < runs; ++i) {
+        expected += "argop: write error: No space left on device\n";
+    }
+    EXPECT_EQ(got.err, as_written(expected));
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.signal, 0);
+}
+
+#ifndef _WIN32
+// Some file systems report a lost write only when the file is closed.
+// strace makes the close of standard output fail, and only that close: a
+// dry run finds which close call it is.
+TEST(close, a_failed_close_is_a_write_error)
+{
+    outcome trace;
+    try {
+        trace = run("strace", {"-qq", "-e", "trace=close", argop, "a"});
+    } catch (std::exception const& e) {
+        GTEST_SKIP() << "strace cannot be run here: " << e.what();
+    }
+    if (trace.status != 0) {
+        GTEST_SKIP() << "strace cannot trace here: " << trace.err;
+    }
+    std::istringstream calls(trace.err);
+    int nth = 0;
+    bool found = false;
+    for (std::string call; !found && std::getline(calls, call);) {
+        if (call.starts_with("close(")) {
+            ++nth;
+            found = call.starts_with("close(1)");
+        }
+    }
+    ASSERT_TRUE(found) << trace.err;
+
+    auto const got =
+        run("strace", {"-qq", "-o", "/dev/null", "-e",
+                       "inject=close:error=EIO:when=" + std::to_string(nth), argop, "a"});
+    EXPECT_EQ(got.out, "a:\toperation\n");
+    EXPECT_EQ(got.err, "argop: write error: Input/output error\n");
+    EXPECT_EQ(got.status, 1);
+}
+#endif
 
 // argop_oom refuses every allocation of ARGOP_OOM_LIMIT bytes or more, so
 // copying the large third argument runs out of memory after two lines.

@@ -19,9 +19,6 @@ std::string report_of(int argc, char const* const argv[])
 // a count of 0 can only be produced in-process.
 TEST(report, writes_nothing_for_a_count_of_zero)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the Windows C runtime always passes the program's name, so argc is never 0";
-#endif
     char const* const argv[] = {nullptr};
     EXPECT_EQ(report_of(0, argv), "");
 }

@@ -8,6 +8,7 @@
 // Where the child's standard output goes.
 enum class sink {
     pipe,   // a pipe that we read to the end
+    file,   // a temporary file that we read once the child has ended
     full,   // /dev/full: every write fails with ENOSPC
     closed, // file descriptor 1 closed
     broken, // a pipe whose read end is closed before the child starts
@@ -25,9 +26,19 @@ struct outcome {
     int signal = 0;  // the signal that killed the child, or 0
 };
 
+// Whether sink::full has a device to open here.
+bool have_full_device();
+
 // The longest single argument that the platform lets run() pass to program.
 std::size_t longest_argument(std::string const& program);
 
 // Runs program with args as argv[1..]; argv[0] is program itself. A command
 // in ARGOP_LAUNCHER, if set, runs it instead (as in valgrind PROGRAM ARGS).
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how = {});
+
+// Starts count copies of program at once, all writing to one standard
+// error, and waits for them all: err holds what they wrote there together,
+// status and signal the highest of theirs. Their standard output is as how
+// says, but never read.
+outcome run_together(std::string const& program, std::vector<std::string> const& args, int count,
+                     launch how);

@@ -1,6 +1,7 @@
 // posix_spawn-based runner for the end-to-end tests.
 #include "spawn.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -82,13 +83,51 @@ std::vector<std::string> launcher()
 
 } // namespace
 
+bool have_full_device()
+{
+    return access("/dev/full", W_OK) == 0;
+}
+
 std::size_t longest_argument(std::string const& /*program*/)
 {
     // Linux refuses a single argument of 128 KiB or more, its NUL included.
     return 131071;
 }
 
-outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
+namespace {
+
+struct child {
+    pid_t pid = 0;
+    int out = -1;  // read end of the child's standard output, or -1
+    int file = -1; // the file behind the child's standard output, or -1
+};
+
+int temp_file()
+{
+    char const* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/argop-XXXXXX";
+    int const fd = mkostemp(name.data(), O_CLOEXEC);
+    check(fd < 0 ? -1 : 0, "mkostemp");
+    unlink(name.c_str());
+    return fd;
+}
+
+std::string read_back(int fd)
+{
+    std::string all;
+    std::array<char, 65536> buf{};
+    ssize_t n = 0;
+    while ((n = pread(fd, buf.data(), buf.size(), static_cast<off_t>(all.size()))) > 0) {
+        all.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return all;
+}
+
+// Starts program with args, standard error on err_fd, standard output as
+// how says; the caller reads the pipe it hands back and reaps the child.
+child start(std::string const& program, std::vector<std::string> const& args, launch how,
+            int err_fd)
 {
     // Our own writes never go to a dead pipe, but the disposition is
     // inherited: with it ignored here, each child gets the one it asks for.
@@ -104,9 +143,8 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
     }
     argv.push_back(nullptr);
 
-    auto const err = make_pipe();
+    child c;
     std::array<int, 2> out{-1, -1};
-
     posix_spawn_file_actions_t actions;
     check(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
     check(posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0), "addopen");
@@ -116,6 +154,10 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
         out = make_pipe();
         check(posix_spawn_file_actions_adddup2(&actions, out[1], 1), "adddup2");
         break;
+    case sink::file:
+        c.file = temp_file();
+        check(posix_spawn_file_actions_adddup2(&actions, c.file, 1), "adddup2");
+        break;
     case sink::full:
         check(posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0), "addopen");
         break;
@@ -123,7 +165,7 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
         check(posix_spawn_file_actions_addclose(&actions, 1), "addclose");
         break;
     }
-    check(posix_spawn_file_actions_adddup2(&actions, err[1], 2), "adddup2");
+    check(posix_spawn_file_actions_adddup2(&actions, err_fd, 2), "adddup2");
     if (how.out == sink::broken) {
         close(out[0]);
         out[0] = -1;
@@ -139,24 +181,26 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
     check(posix_spawnattr_setsigdefault(&attr, &defaults), "setsigdefault");
     check(posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF), "setflags");
 
-    pid_t pid = 0;
-    int const rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    int const rc = posix_spawnp(&c.pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    close(err[1]);
     if (out[1] >= 0) {
         close(out[1]);
     }
     if (rc != 0) {
-        close(err[0]);
-        if (out[0] >= 0) {
-            close(out[0]);
+        for (int const fd : {out[0], c.file}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
-        check(rc, "posix_spawnp");
     }
+    check(rc, "posix_spawnp");
+    c.out = out[0];
+    return c;
+}
 
-    outcome got;
-    drain(out[0], err[0], got);
+void wait_for(pid_t pid, outcome& got)
+{
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0) {
         if (errno != EINTR) {
@@ -167,6 +211,56 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
         got.status = WEXITSTATUS(wstatus);
     } else if (WIFSIGNALED(wstatus)) {
         got.signal = WTERMSIG(wstatus);
+    }
+}
+
+} // namespace
+
+outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
+{
+    auto const err = make_pipe();
+    child c;
+    try {
+        c = start(program, args, how, err[1]);
+    } catch (...) {
+        close(err[0]);
+        close(err[1]);
+        throw;
+    }
+    close(err[1]);
+    outcome got;
+    drain(c.out, err[0], got);
+    wait_for(c.pid, got);
+    if (c.file >= 0) {
+        got.out = read_back(c.file);
+    }
+    return got;
+}
+
+outcome run_together(std::string const& program, std::vector<std::string> const& args, int count,
+                     launch how)
+{
+    auto const err = make_pipe();
+    std::vector<child> children;
+    for (int i = 0; i < count; ++i) {
+        children.push_back(start(program, args, how, err[1]));
+    }
+    close(err[1]);
+    outcome got;
+    for (auto const& c : children) {
+        for (int const fd : {c.out, c.file}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    drain(-1, err[0], got);
+    got.status = 0;
+    for (auto const& c : children) {
+        outcome one;
+        wait_for(c.pid, one);
+        got.status = std::max(got.status, one.status);
+        got.signal = std::max(got.signal, one.signal);
     }
     return got;
 }

@@ -1,6 +1,7 @@
 // CreateProcess-based runner for the end-to-end tests on Windows.
 #include "spawn.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <windows.h>
 
@@ -36,8 +37,13 @@ std::string quote(std::string const& arg)
 
 // A relative program is taken from the folder that holds this test program,
 // so that the tests do not depend on the folder they are started in.
-std::string resolve(std::string const& program)
+std::string resolve(std::string program)
 {
+    for (char& c : program) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
     if (program.size() > 1 && (program[1] == ':' || program[0] == '\\')) {
         return program;
     }
@@ -86,49 +92,51 @@ std::string read_back(HANDLE h)
 
 HANDLE open_device(char const* path, DWORD access)
 {
-    HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, inheritable(),
-                           OPEN_EXISTING, 0, nullptr);
-    check(h != INVALID_HANDLE_VALUE, "CreateFileA");
-    return h;
+    return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, inheritable(),
+                       OPEN_EXISTING, 0, nullptr);
 }
 
-} // namespace
+// Wine maps drive Z: to the root of the Unix file system, where /dev/full
+// fails every write with ENOSPC; Windows itself has no such device.
+char const* const full_device = "Z:\\dev\\full";
 
-std::size_t longest_argument(std::string const& program)
+// A pipe whose write end the child inherits and whose read end stays ours.
+struct pipe_ends {
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+};
+
+pipe_ends make_pipe()
 {
-    // A command line holds at most 32,767 characters, its NUL included:
-    // the quoted program, a space and the quoted argument.
-    return 32767 - 1 - quote(resolve(program)).size() - 1 - 2;
+    pipe_ends p;
+    check(CreatePipe(&p.read, &p.write, inheritable(), 0), "CreatePipe");
+    check(SetHandleInformation(p.read, HANDLE_FLAG_INHERIT, 0), "SetHandleInformation");
+    return p;
 }
 
-outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
+// Reads a pipe until every writer has closed it.
+std::string read_to_end(HANDLE h)
+{
+    std::string all;
+    char buf[65536];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) {
+        all.append(buf, n);
+    }
+    CloseHandle(h);
+    return all;
+}
+
+// Starts program with args on the given handles and returns its process.
+HANDLE start(std::string const& program, std::vector<std::string> const& args, HANDLE out,
+             HANDLE err)
 {
     std::string line = quote(resolve(program));
     for (auto const& a : args) {
         line += ' ' + quote(a);
     }
-
     HANDLE in = open_device("NUL", GENERIC_READ);
-    HANDLE err = temp_file();
-    HANDLE out = INVALID_HANDLE_VALUE;
-    switch (how.out) {
-    case sink::pipe:
-        out = temp_file();
-        break;
-    case sink::full:
-        // Wine maps drive Z: to the root of the Unix file system.
-        out = open_device("Z:\\dev\\full", GENERIC_WRITE);
-        break;
-    case sink::closed:
-        break;
-    case sink::broken: {
-        HANDLE reader = nullptr;
-        check(CreatePipe(&reader, &out, inheritable(), 0), "CreatePipe");
-        CloseHandle(reader);
-        break;
-    }
-    }
-
+    check(in != INVALID_HANDLE_VALUE, "CreateFileA NUL");
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -139,22 +147,121 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
     BOOL const started =
         CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(in);
-    if (how.out != sink::pipe && out != INVALID_HANDLE_VALUE) {
-        CloseHandle(out);
-    }
     check(started, "CreateProcessA");
-
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    return pi.hProcess;
+}
 
+int wait_for(HANDLE process)
+{
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return static_cast<int>(code);
+}
+
+// The child's standard output for a sink; read, when not null, is ours to
+// read to the end.
+pipe_ends open_sink(sink s)
+{
+    pipe_ends p{nullptr, INVALID_HANDLE_VALUE};
+    switch (s) {
+    case sink::pipe:
+        p = make_pipe();
+        break;
+    case sink::file:
+        p.write = temp_file();
+        break;
+    case sink::full:
+        p.write = open_device(full_device, GENERIC_WRITE);
+        check(p.write != INVALID_HANDLE_VALUE, "CreateFileA full device");
+        break;
+    case sink::closed:
+        break;
+    case sink::broken:
+        p = make_pipe();
+        CloseHandle(p.read);
+        p.read = nullptr;
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+bool have_full_device()
+{
+    HANDLE h = open_device(full_device, GENERIC_WRITE);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(h);
+    return true;
+}
+
+std::size_t longest_argument(std::string const& program)
+{
+    // A command line holds at most 32,767 characters, its NUL included:
+    // the quoted program, a space and the quoted argument.
+    return 32767 - 1 - quote(resolve(program)).size() - 1 - 2;
+}
+
+outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
+{
+    // Standard error goes to a file, so that the child never waits on it
+    // while we read its standard output to the end.
+    HANDLE err = temp_file();
+    pipe_ends out = open_sink(how.out);
+    HANDLE process = nullptr;
+    try {
+        process = start(program, args, out.write, err);
+    } catch (...) {
+        CloseHandle(err);
+        if (out.read != nullptr) {
+            CloseHandle(out.read);
+        }
+        if (out.write != INVALID_HANDLE_VALUE) {
+            CloseHandle(out.write);
+        }
+        throw;
+    }
+    if (out.write != INVALID_HANDLE_VALUE && how.out != sink::file) {
+        CloseHandle(out.write);
+    }
     outcome got;
-    got.status = static_cast<int>(code);
+    if (out.read != nullptr) {
+        got.out = read_to_end(out.read);
+    }
+    got.status = wait_for(process);
     got.err = read_back(err);
-    if (how.out == sink::pipe) {
-        got.out = read_back(out);
+    if (how.out == sink::file) {
+        got.out = read_back(out.write);
+    }
+    return got;
+}
+
+outcome run_together(std::string const& program, std::vector<std::string> const& args, int count,
+                     launch how)
+{
+    pipe_ends err = make_pipe();
+    std::vector<HANDLE> processes;
+    for (int i = 0; i < count; ++i) {
+        pipe_ends out = open_sink(how.out);
+        processes.push_back(start(program, args, out.write, err.write));
+        if (out.read != nullptr) {
+            CloseHandle(out.read);
+        }
+        if (out.write != INVALID_HANDLE_VALUE) {
+            CloseHandle(out.write);
+        }
+    }
+    CloseHandle(err.write);
+    outcome got;
+    got.err = read_to_end(err.read);
+    got.status = 0;
+    for (HANDLE p : processes) {
+        got.status = std::max(got.status, wait_for(p));
     }
     return got;
 }

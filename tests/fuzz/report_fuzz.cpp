@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     argv.push_back(nullptr);
 
     std::ostringstream out;
-    report(out, static_cast<int>(args.size() + 1), argv.data());
-    if (!out || out.str() != expected) {
+    if (!report(out, static_cast<int>(args.size() + 1), argv.data()) || !out ||
+        out.str() != expected) {
         std::abort();
     }
     return 0;
