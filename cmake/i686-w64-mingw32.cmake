@@ -1,4 +1,4 @@
-# Toolchain for 32-bit Windows with Debian's mingw-w64 cross compiler; test programs run under Wine.
+# Toolchain for 32-bit Windows with Debian's mingw-w64 cross compiler; test programs run under Wine, where it is installed.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -18,5 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(WINE NAMES wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE}")
+# Only running the tests needs Wine; argop.exe builds without it.
+find_program(WINE NAMES wine)
+if(WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE}")
+endif()
