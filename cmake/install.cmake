@@ -1,29 +1,90 @@
-# Install rules and packages: bin/argop and its man page; a .deb with CPack on Linux, a zip on Windows.
+# Install rules and release files: bin/argop and its man page; with CPack a .deb and a tarball on Linux, a zip on Windows, and the source package.
 include(GNUInstallDirs)
+include(debian-changelog)
 
-if(WIN32)
-    # The zip holds the program and a short readme side by side.
-    install(TARGETS argop RUNTIME DESTINATION .)
-    install(FILES docs/windows-readme.txt DESTINATION . RENAME README.txt)
-else()
-    install(TARGETS argop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-    # SOURCE_DATE_EPOCH, when set, fixes the date, so that builds repeat.
-    string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
-    configure_file(docs/argop.1 argop.1 @ONLY)
-    install(FILES "${PROJECT_BINARY_DIR}/argop.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-endif()
+# Directories made by the install get the usual rights whatever the umask,
+# so that the packages repeat and lintian finds nothing odd.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
     CACHE STRING "Maintainer named in the packages")
 
+# Three components: "runtime" is what `cmake --install` puts under a prefix;
+# "deb" and "archive" are the files that only the .deb, or only the tarball
+# and the zip, carry beside it.
+set(argop_notices "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt")
+if(WIN32)
+    install(TARGETS argop RUNTIME DESTINATION . COMPONENT runtime)
+    # Notepad before Windows 10 shows a text file with bare line feeds as
+    # one long line.
+    foreach(pair IN ITEMS "docs/windows-readme.txt:README.txt" "LICENSE:LICENSE.txt"
+                          "docs/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
+        string(REPLACE ":" ";" pair "${pair}")
+        list(GET pair 0 from)
+        list(GET pair 1 to)
+        file(READ "${PROJECT_SOURCE_DIR}/${from}" text)
+        string(REPLACE "\n" "\r\n" text "${text}")
+        file(WRITE "${PROJECT_BINARY_DIR}/crlf/${to}" "${text}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${from}")
+        install(FILES "${PROJECT_BINARY_DIR}/crlf/${to}" DESTINATION . COMPONENT archive
+                EXCLUDE_FROM_ALL)
+    endforeach()
+else()
+    install(TARGETS argop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
+
+    # SOURCE_DATE_EPOCH, when set, fixes the date, so that builds repeat.
+    string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
+    configure_file(docs/argop.1 argop.1 @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
+    argop_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${ARGOP_MAINTAINER}"
+                           "${PROJECT_BINARY_DIR}/debian/changelog")
+    configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
+
+    # gzip -n leaves the name and the time out of the header: the same text
+    # gives the same bytes.
+    find_program(GZIP gzip REQUIRED)
+    add_custom_command(
+        OUTPUT argop.1.gz debian/changelog.gz
+        COMMAND "${GZIP}" -9nfk argop.1 debian/changelog
+        DEPENDS "${PROJECT_BINARY_DIR}/argop.1" "${PROJECT_BINARY_DIR}/debian/changelog"
+        COMMENT "Compressing the man page and the Debian changelog" VERBATIM)
+    add_custom_target(argop_compressed_docs ALL
+        DEPENDS "${PROJECT_BINARY_DIR}/argop.1.gz" "${PROJECT_BINARY_DIR}/debian/changelog.gz")
+
+    install(FILES "${PROJECT_BINARY_DIR}/argop.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
+            COMPONENT runtime)
+
+    set(argop_debian_doc "${CMAKE_INSTALL_DATAROOTDIR}/doc/argop")
+    install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${PROJECT_BINARY_DIR}/debian/changelog.gz"
+                  "${argop_notices}"
+            DESTINATION "${argop_debian_doc}" COMPONENT deb EXCLUDE_FROM_ALL)
+    install(FILES packaging/debian/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
+            RENAME argop COMPONENT deb EXCLUDE_FROM_ALL)
+
+    install(FILES README.md LICENSE "${argop_notices}" DESTINATION . COMPONENT archive
+            EXCLUDE_FROM_ALL)
+endif()
+
+# Values reach the CPack configuration as they are written here.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME argop)
 set(CPACK_PACKAGE_VENDOR "argop developers")
 set(CPACK_PACKAGE_CONTACT "${ARGOP_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "argop writes one line per command-line argument: the argument exactly as received, a colon, a tab and the operation's result.")
+    "argop writes one line per command-line argument: the argument exactly as\n"
+    "received, a colon, a tab and the result of its string operation. It has\n"
+    "no options and reads no input. Its output is byte-exact, and a failed\n"
+    "write is reported and ends it with status 1.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ARGOP_MAINTAINER}")
@@ -34,6 +95,33 @@ if(WIN32)
     set(CPACK_SYSTEM_NAME win32)
     set(CPACK_GENERATOR ZIP)
 else()
-    set(CPACK_GENERATOR DEB)
+    set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+    set(CPACK_GENERATOR DEB TGZ)
 endif()
+# Which components each generator packs.
+configure_file(cmake/cpack-generators.cmake.in cpack-generators.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/cpack-generators.cmake")
+
+# The source package holds the tracked files and nothing else: every
+# untracked file and folder in the tree (the build folders among them) is
+# left out by name.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "argop-${PROJECT_VERSION}")
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "^${PROJECT_SOURCE_DIR}/build/")
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+    execute_process(
+        COMMAND "${GIT_EXECUTABLE}" ls-files --others --directory
+        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+        OUTPUT_VARIABLE argop_untracked OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REPLACE "\n" ";" argop_untracked "${argop_untracked}")
+    foreach(path IN LISTS argop_untracked)
+        string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" path "${PROJECT_SOURCE_DIR}/${path}")
+        if(NOT path MATCHES "/$")
+            string(APPEND path "$")
+        endif()
+        list(APPEND CPACK_SOURCE_IGNORE_FILES "^${path}")
+    endforeach()
+endif()
+
 include(CPack)

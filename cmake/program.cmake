@@ -43,6 +43,9 @@ function(argop_program target)
         target_link_options(${target} PRIVATE -static)
     endif()
     if(MINGW)
+        # The PE header's time stamp would be the time of the link; left
+        # out, two builds of the same source give the same bytes.
         target_link_libraries(${target} PRIVATE "${ARGOP_CRT_NOGLOB}")
+        target_link_options(${target} PRIVATE LINKER:--no-insert-timestamp)
     endif()
 endfunction()

@@ -282,4 +282,65 @@ TEST(out_of_memory, allocator_lets_small_runs_through)
     EXPECT_EQ(got.status, 0);
 }
 
+#ifdef _WIN32
+// What Explorer's Properties show, read back as Windows reads it.
+std::string version_string(std::vector<char> const& info, char const* name)
+{
+    void* value = nullptr;
+    UINT size = 0;
+    std::string const key = std::string("\\StringFileInfo\\040904B0\\") + name;
+    if (VerQueryValueA(info.data(), key.c_str(), &value, &size) == 0 || size == 0) {
+        return "";
+    }
+    return static_cast<char const*>(value);
+}
+
+TEST(windows, the_exe_carries_the_project_version)
+{
+    std::string const path = locate(argop);
+    DWORD ignored = 0;
+    DWORD const size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    ASSERT_GT(size, 0U) << "no version resource in " << path;
+    std::vector<char> info(size);
+    ASSERT_NE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()), 0);
+
+    void* fixed = nullptr;
+    UINT fixed_size = 0;
+    ASSERT_NE(VerQueryValueA(info.data(), "\\", &fixed, &fixed_size), 0);
+    auto const* ffi = static_cast<VS_FIXEDFILEINFO const*>(fixed);
+    std::string const numbers = std::to_string(HIWORD(ffi->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(ffi->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(ffi->dwFileVersionLS));
+    EXPECT_EQ(numbers, ARGOP_VERSION);
+    EXPECT_EQ(ffi->dwProductVersionMS, ffi->dwFileVersionMS);
+    EXPECT_EQ(ffi->dwProductVersionLS, ffi->dwFileVersionLS);
+    EXPECT_EQ(ffi->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    EXPECT_EQ(version_string(info, "FileVersion"), ARGOP_VERSION);
+    EXPECT_EQ(version_string(info, "ProductVersion"), ARGOP_VERSION);
+    EXPECT_EQ(version_string(info, "ProductName"), "argop");
+    EXPECT_EQ(version_string(info, "OriginalFilename"), "argop.exe");
+    EXPECT_NE(version_string(info, "FileDescription"), "");
+    EXPECT_NE(version_string(info, "LegalCopyright").find("argop developers"), std::string::npos);
+}
+
+TEST(windows, the_exe_carries_its_manifest)
+{
+    std::string const path = locate(argop);
+    HMODULE exe = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    HRSRC found = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(found, nullptr) << "no manifest resource";
+    auto const* text = static_cast<char const*>(LockResource(LoadResource(exe, found)));
+    std::string const manifest(text, SizeofResource(exe, found));
+    FreeLibrary(exe);
+    EXPECT_NE(manifest.find(R"(level="asInvoker")"), std::string::npos);
+    // Windows 10 and 11, and Vista, the first and last that it names.
+    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
+    EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);
+    // The code page in which arguments arrive stays the system's.
+    EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos);
+}
+#endif
+
 } // namespace

@@ -26,6 +26,9 @@ struct outcome {
     int signal = 0;  // the signal that killed the child, or 0
 };
 
+// The path by which run() starts program.
+std::string locate(std::string const& program);
+
 // Whether sink::full has a device to open here.
 bool have_full_device();
 

@@ -83,6 +83,11 @@ std::vector<std::string> launcher()
 
 } // namespace
 
+std::string locate(std::string const& program)
+{
+    return program;
+}
+
 bool have_full_device()
 {
     return access("/dev/full", W_OK) == 0;

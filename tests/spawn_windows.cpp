@@ -190,6 +190,11 @@ pipe_ends open_sink(sink s)
 
 } // namespace
 
+std::string locate(std::string const& program)
+{
+    return resolve(program);
+}
+
 bool have_full_device()
 {
     HANDLE h = open_device(full_device, GENERIC_WRITE);
