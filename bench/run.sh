@@ -18,7 +18,7 @@ while (($#)); do
     esac
     shift
 done
-for tool in valgrind hyperfine gnuplot /usr/bin/time cc cmake; do
+for tool in valgrind hyperfine gnuplot /usr/bin/time cc c++ cmake; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -28,7 +28,17 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target argop >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -static -o "$work/floor" bench/floor.c
+# The floor is built as argop is: a static PIE, with full RELRO, a
+# non-executable stack and packed relative relocations. Beside it, argop and
+# the floor linked the two older ways, to show what each step costs at start.
+static_pie=(-fPIE -static-pie -Wl,-z,relro,-z,now,-z,noexecstack)
+packed=(-Wl,-z,pack-relative-relocs)
+cc -O2 "${static_pie[@]}" "${packed[@]}" -o "$work/floor" bench/floor.c
+cc -O2 -static -o "$work/floor-static" bench/floor.c
+cc -O2 "${static_pie[@]}" -o "$work/floor-static-pie" bench/floor.c
+cxx() { c++ -O2 -DNDEBUG -std=c++20 -Isrc "$@" src/main.cpp src/report.cpp src/operation.cpp; }
+cxx -static -o "$work/argop-static"
+cxx "${static_pie[@]}" -o "$work/argop-static-pie"
 cc -O2 -static -o "$work/with-args" bench/with-args.c
 
 argop="$root/build/release/argop"
@@ -85,6 +95,12 @@ instructions() { # TOOL FILE
     local -a clean=(env -i)
     ((inherit)) && clean=()
     "${clean[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "${cmd[@]}" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+# Instructions for one run of a binary with one argument, empty environment.
+startup() { # BINARY
+    env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" alpha 2>&1 >/dev/null |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
@@ -151,6 +167,14 @@ for w in "${workloads[@]}"; do
     fi
 done
 
+declare -A boot
+for variant in static static-pie; do
+    boot[argop,$variant]=$(startup "$work/argop-$variant")
+    boot[floor,$variant]=$(startup "$work/floor-$variant")
+done
+boot[argop,packed]=${ins[argop,one]}
+boot[floor,packed]=${ins[floor,one]}
+
 inherit=1
 for t in "${tools[@]}"; do
     ins[$t,env]=$(instructions "$t" "$(args_file one)")
@@ -198,9 +222,10 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     echo "# Performance"
     echo
     echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores,"
-    echo "$(uname -sr). argop is the \`release\` preset's build, linked statically. printf is"
-    echo "coreutils \`$printf_bin '$format' ARGS\`; the floor is \`bench/floor.c\`, a static C"
-    echo "program that builds the same bytes in one buffer and writes them with write(2)."
+    echo "$(uname -sr). argop is the \`release\` preset's build: a static PIE with full RELRO."
+    echo "printf is coreutils \`$printf_bin '$format' ARGS\`; the floor is \`bench/floor.c\`, a C"
+    echo "program linked the same way as argop, that builds the same bytes in one buffer and"
+    echo "writes them with write(2)."
     echo "Standard output goes to /dev/null throughout."
     echo
     echo "## Instructions (valgrind --tool=callgrind, whole process)"
@@ -211,6 +236,26 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     echo "Every row but the last runs with an empty environment (env -i). Start-up walks the"
     echo "environment, so the last row, with the environment that the script was started in,"
     echo "is what a user's run costs; its figures vary with that environment."
+    echo
+    echo "## Start-up, as the static build was hardened"
+    echo
+    echo "Instructions (callgrind) for one run with 1 argument and an empty environment. Each"
+    echo "row links argop and the floor the same way; the last is how the release build links."
+    echo
+    echo "| linked as | argop | floor | argop - floor | argop / printf |"
+    echo "|---|---:|---:|---:|---:|"
+    declare -A how=(
+        [static]="static (-static), no PIE"
+        [static-pie]="static PIE, full RELRO, non-executable stack"
+        [packed]="the same, with packed relative relocations (release)"
+    )
+    for variant in static static-pie packed; do
+        echo "| ${how[$variant]} | ${boot[argop,$variant]} | ${boot[floor,$variant]} | $((boot[argop,$variant] - boot[floor,$variant])) | $(ratio "${boot[argop,$variant]}" "${ins[printf,one]}") |"
+    done
+    echo
+    echo "A static PIE relocates itself before main: every pointer in its data is adjusted"
+    echo "once, at start. Packed (DT_RELR) relocations store most of them as bitmaps, which"
+    echo "are cheaper to walk than one record per pointer."
     echo
     echo "## Wall time, median of many runs (hyperfine), ms"
     echo
@@ -257,11 +302,14 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     # with some slack: 64 KiB over the vector is still no growth of argop's own.
     echo "| peak memory grows no more than the argument vector | +${growth} KiB for ${label[many]}, whose vector (strings and pointers) takes about ${argv_kib} KiB; printf grows by $((rss[printf,many] - rss[printf,one])) KiB | $(verdict "$((growth <= argv_kib + 64))") |"
     echo
-    echo "argop's start-up costs $((ins[argop,one] - ins[floor,one])) instructions more than the floor's, almost all"
-    echo "of it in libstdc++'s stream initialisation (std::ios_base::Init, which builds the classic"
-    echo "locale's char and wchar_t facets for cout and its seven siblings). Any program that writes"
-    echo "with cout pays it, and writing through cout is the design. It is a fixed sum: in a user's"
-    echo "environment, which every start-up walks, the floor costs more and the ratio falls."
+    init=$((boot[argop,static] - boot[floor,static]))
+    echo "argop's start-up costs $((ins[argop,one] - ins[floor,one])) instructions more than the floor's. $init of them, the"
+    echo "gap that is there without PIE too, are libstdc++'s stream initialisation (std::ios_base::Init,"
+    echo "which builds the classic locale's char and wchar_t facets for cout and its seven siblings):"
+    echo "any program that writes with cout pays it, and writing through cout is the design. The other"
+    echo "$((ins[argop,one] - ins[floor,one] - init)) relocate the C++ library's data, which a static PIE does at every start; the"
+    echo "floor, with far less data, pays little of that. Both are fixed sums: in a user's environment,"
+    echo "which every start-up walks, the floor costs more and the ratio falls."
 } >"$out/performance.md"
 
 echo "wrote $out/performance.md and $out/performance.svg" >&2
