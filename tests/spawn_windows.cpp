@@ -77,19 +77,6 @@ HANDLE temp_file()
     return h;
 }
 
-std::string read_back(HANDLE h)
-{
-    check(SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER, "SetFilePointer");
-    std::string all;
-    char buf[65536];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) {
-        all.append(buf, n);
-    }
-    CloseHandle(h);
-    return all;
-}
-
 HANDLE open_device(char const* path, DWORD access)
 {
     return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, inheritable(),
@@ -114,7 +101,7 @@ pipe_ends make_pipe()
     return p;
 }
 
-// Reads a pipe until every writer has closed it.
+// Reads a pipe until every writer has closed it, or a file to its end.
 std::string read_to_end(HANDLE h)
 {
     std::string all;
@@ -125,6 +112,13 @@ std::string read_to_end(HANDLE h)
     }
     CloseHandle(h);
     return all;
+}
+
+// A file the child has written, from its start.
+std::string read_back(HANDLE h)
+{
+    check(SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER, "SetFilePointer");
+    return read_to_end(h);
 }
 
 // Starts program with args on the given handles and returns its process.
