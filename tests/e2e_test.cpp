@@ -192,11 +192,13 @@ std::vector<failure_case> failure_cases()
 
 class failure_test : public testing::TestWithParam<failure_case> {};
 
+char const* const no_full_device = "no device here on which every write fails as on a full disk";
+
 TEST_P(failure_test, reports_output_that_could_not_be_written)
 {
     auto const& c = GetParam();
     if (c.how.out == sink::full && !have_full_device()) {
-        GTEST_SKIP() << "no device here on which every write fails as on a full disk";
+        GTEST_SKIP() << no_full_device;
     }
     auto const got = run(argop, c.args, c.how);
     EXPECT_EQ(got.err, as_written(c.err));
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases())
 TEST(messages, stay_whole_when_runs_share_standard_error)
 {
     if (!have_full_device()) {
-        GTEST_SKIP() << "no device here on which every write fails as on a full disk";
+        GTEST_SKIP() << no_full_device;
     }
     constexpr int runs = 200;
     auto const got = run_together(argop, {"a"}, runs, {sink::full});

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -101,6 +102,15 @@ std::size_t longest_argument(std::string const& /*program*/)
 
 namespace {
 
+void close_open(std::initializer_list<int> fds)
+{
+    for (int const fd : fds) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
 struct child {
     pid_t pid = 0;
     int out = -1;  // read end of the child's standard output, or -1
@@ -193,11 +203,7 @@ child start(std::string const& program, std::vector<std::string> const& args, la
         close(out[1]);
     }
     if (rc != 0) {
-        for (int const fd : {out[0], c.file}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
+        close_open({out[0], c.file});
     }
     check(rc, "posix_spawnp");
     c.out = out[0];
@@ -253,11 +259,7 @@ outcome run_together(std::string const& program, std::vector<std::string> const&
     close(err[1]);
     outcome got;
     for (auto const& c : children) {
-        for (int const fd : {c.out, c.file}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
+        close_open({c.out, c.file});
     }
     drain(-1, err[0], got);
     got.status = 0;

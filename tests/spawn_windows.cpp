@@ -90,8 +90,18 @@ char const* const full_device = "Z:\\dev\\full";
 // A pipe whose write end the child inherits and whose read end stays ours.
 struct pipe_ends {
     HANDLE read = nullptr;
-    HANDLE write = nullptr;
+    HANDLE write = INVALID_HANDLE_VALUE;
 };
+
+void close_ends(pipe_ends const& p)
+{
+    if (p.read != nullptr) {
+        CloseHandle(p.read);
+    }
+    if (p.write != INVALID_HANDLE_VALUE) {
+        CloseHandle(p.write);
+    }
+}
 
 pipe_ends make_pipe()
 {
@@ -159,7 +169,7 @@ int wait_for(HANDLE process)
 // read to the end.
 pipe_ends open_sink(sink s)
 {
-    pipe_ends p{nullptr, INVALID_HANDLE_VALUE};
+    pipe_ends p;
     switch (s) {
     case sink::pipe:
         p = make_pipe();
@@ -217,12 +227,7 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
         process = start(program, args, out.write, err);
     } catch (...) {
         CloseHandle(err);
-        if (out.read != nullptr) {
-            CloseHandle(out.read);
-        }
-        if (out.write != INVALID_HANDLE_VALUE) {
-            CloseHandle(out.write);
-        }
+        close_ends(out);
         throw;
     }
     if (out.write != INVALID_HANDLE_VALUE && how.out != sink::file) {
@@ -248,12 +253,7 @@ outcome run_together(std::string const& program, std::vector<std::string> const&
     for (int i = 0; i < count; ++i) {
         pipe_ends out = open_sink(how.out);
         processes.push_back(start(program, args, out.write, err.write));
-        if (out.read != nullptr) {
-            CloseHandle(out.read);
-        }
-        if (out.write != INVALID_HANDLE_VALUE) {
-            CloseHandle(out.write);
-        }
+        close_ends(out);
     }
     CloseHandle(err.write);
     outcome got;
