@@ -2,10 +2,17 @@
 include(GNUInstallDirs)
 include(debian-changelog)
 
-# Directories made by the install get the usual rights whatever the umask,
-# so that the packages repeat and lintian finds nothing odd.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The directories that an install makes get mode 0755 whatever the umask:
+# cmake/made-dirs.cmake runs before the first rule and after the last.
+if(WIN32)
+    set(argop_dirs .)
+else()
+    set(argop_dirs "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_MANDIR}/man1"
+                   "${CMAKE_INSTALL_DATAROOTDIR}/doc/argop" "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" .)
+endif()
+set(argop_made_dirs_code "set(argop_dirs [[${argop_dirs}]])
+include([[${PROJECT_SOURCE_DIR}/cmake/made-dirs.cmake]])")
+install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 
 set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
     CACHE STRING "Maintainer named in the packages")
@@ -13,13 +20,21 @@ set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
 # Three components: "runtime" is what `cmake --install` puts under a prefix;
 # "deb" and "archive" are the files that only the .deb, or only the tarball
 # and the zip, carry beside it.
-set(argop_notices "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt")
+# The notices are for the runtime libraries linked into the program: a
+# program linked against the shared ones carries none of them.
+set(argop_notices "")
+if(ARGOP_STATIC)
+    set(argop_notices "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt")
+endif()
 if(WIN32)
     install(TARGETS argop RUNTIME DESTINATION . COMPONENT runtime)
     # Notepad before Windows 10 shows a text file with bare line feeds as
     # one long line.
-    foreach(pair IN ITEMS "docs/windows-readme.txt:README.txt" "LICENSE:LICENSE.txt"
-                          "docs/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
+    set(argop_texts "docs/windows-readme.txt:README.txt" "LICENSE:LICENSE.txt")
+    if(argop_notices)
+        list(APPEND argop_texts "docs/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
+    endif()
+    foreach(pair IN LISTS argop_texts)
         string(REPLACE ":" ";" pair "${pair}")
         list(GET pair 0 from)
         list(GET pair 1 to)
@@ -39,6 +54,21 @@ else()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
     argop_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${ARGOP_MAINTAINER}"
                            "${PROJECT_BINARY_DIR}/debian/changelog")
+    # What the copyright file says of the libraries in usr/bin/argop.
+    if(ARGOP_STATIC)
+        set(ARGOP_COPYRIGHT_COMMENT [[
+Comment: usr/bin/argop is linked statically, so it also holds parts of the
+ GNU C Library (LGPL-2.1+, with some parts under permissive licences),
+ libstdc++ and libgcc (GPL-3+ with the GCC Runtime Library Exception 3.1).
+ Their notices, what their licences ask of this package, and how to relink
+ argop against another C library are in
+ /usr/share/doc/argop/THIRD-PARTY-NOTICES.txt.]])
+    else()
+        set(ARGOP_COPYRIGHT_COMMENT [[
+Comment: usr/bin/argop is linked against the shared GNU C Library, libstdc++
+ and libgcc of the system, which come with their own packages; it holds no
+ part of them.]])
+    endif()
     configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
 
     # gzip -n leaves the name and the time out of the header: the same text
@@ -57,13 +87,23 @@ else()
 
     set(argop_debian_doc "${CMAKE_INSTALL_DATAROOTDIR}/doc/argop")
     install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${PROJECT_BINARY_DIR}/debian/changelog.gz"
-                  "${argop_notices}"
+                  ${argop_notices}
             DESTINATION "${argop_debian_doc}" COMPONENT deb EXCLUDE_FROM_ALL)
-    install(FILES packaging/debian/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
-            RENAME argop COMPONENT deb EXCLUDE_FROM_ALL)
+    if(ARGOP_STATIC)
+        install(FILES packaging/debian/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
+                RENAME argop COMPONENT deb EXCLUDE_FROM_ALL)
+    endif()
 
-    install(FILES README.md LICENSE "${argop_notices}" DESTINATION . COMPONENT archive
+    install(FILES README.md LICENSE ${argop_notices} DESTINATION . COMPONENT archive
             EXCLUDE_FROM_ALL)
+endif()
+
+install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
+
+# CPack writes its files into the top build directory, which inside a
+# parent project is the parent's.
+if(NOT PROJECT_IS_TOP_LEVEL)
+    return()
 endif()
 
 # Values reach the CPack configuration as they are written here.
@@ -80,6 +120,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
+# Modes as a umask of 022 gives them, whatever the packager's umask.
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/modes.cmake")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -98,30 +140,15 @@ else()
     set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
     set(CPACK_GENERATOR DEB TGZ)
 endif()
-# Which components each generator packs.
+# Which components each generator packs, and the source tree to pack.
+find_package(Git QUIET)
 configure_file(cmake/cpack-generators.cmake.in cpack-generators.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/cpack-generators.cmake")
 
-# The source package holds the tracked files and nothing else: every
-# untracked file and folder in the tree (the build folders among them) is
-# left out by name.
+# The source package is staged when it is made, by cmake/source-tree.cmake,
+# which the CPack configuration above reads.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "argop-${PROJECT_VERSION}")
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "^${PROJECT_SOURCE_DIR}/build/")
-find_package(Git QUIET)
-if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
-    execute_process(
-        COMMAND "${GIT_EXECUTABLE}" ls-files --others --directory
-        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-        OUTPUT_VARIABLE argop_untracked OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REPLACE "\n" ";" argop_untracked "${argop_untracked}")
-    foreach(path IN LISTS argop_untracked)
-        string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" path "${PROJECT_SOURCE_DIR}/${path}")
-        if(NOT path MATCHES "/$")
-            string(APPEND path "$")
-        endif()
-        list(APPEND CPACK_SOURCE_IGNORE_FILES "^${path}")
-    endforeach()
-endif()
-
+set(CPACK_SOURCE_IGNORE_FILES "")
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_SOURCE_DIR};/")
 include(CPack)

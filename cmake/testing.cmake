@@ -1,15 +1,15 @@
 # Whether the tests are built: they need GoogleTest and, in a cross build, an emulator that runs them.
 #
-# A plain configure builds them when what they need is there, and otherwise
-# leaves them out with one line saying why. Asking for them, as the presets
-# do with -DBUILD_TESTING=ON, makes a missing piece a configure error.
+# BUILD_TESTING given on the command line (or in the cache, as the presets
+# give it) is what the user said, and it always wins: ON makes a missing
+# piece a configure error, OFF leaves the tests out. When nothing was said,
+# each configure chooses by what is installed, says so in one line when the
+# tests are left out, and keeps its choice out of the cache, so that
+# installing GoogleTest later turns the tests on.
 set(ARGOP_GOOGLETEST_SOURCE /usr/src/googletest
     CACHE PATH "GoogleTest sources, built when no installed GoogleTest fits the target")
 
-# What was asked: ON, OFF, or nothing (auto). The value this file chose
-# itself on an earlier run still counts as nothing asked.
-if(NOT DEFINED CACHE{BUILD_TESTING}
-   OR (DEFINED CACHE{ARGOP_TESTING_CHOSEN} AND "${BUILD_TESTING}" STREQUAL "${ARGOP_TESTING_CHOSEN}"))
+if(NOT DEFINED CACHE{BUILD_TESTING})
     set(argop_testing auto)
 elseif(BUILD_TESTING)
     set(argop_testing ON)
@@ -17,21 +17,28 @@ else()
     set(argop_testing OFF)
 endif()
 
-set(argop_testing_missing "")
-if(NOT CMAKE_CROSSCOMPILING)
-    find_package(GTest 1.10 QUIET)
+if(CMAKE_HOST_WIN32)
+    set(argop_gtest_hint "with vcpkg: vcpkg install gtest, and configure with its toolchain file")
+else()
+    set(argop_gtest_hint "Debian and Ubuntu: sudo apt-get install libgtest-dev")
 endif()
-if(NOT GTest_FOUND AND NOT EXISTS "${ARGOP_GOOGLETEST_SOURCE}/CMakeLists.txt")
-    if(CMAKE_CROSSCOMPILING)
-        set(argop_testing_missing
-            "GoogleTest's sources were not found in ${ARGOP_GOOGLETEST_SOURCE} (Debian and Ubuntu: sudo apt-get install googletest)")
-    else()
-        set(argop_testing_missing
-            "GoogleTest was not found (Debian and Ubuntu: sudo apt-get install libgtest-dev)")
+
+set(argop_testing_missing "")
+if(NOT argop_testing STREQUAL "OFF")
+    if(NOT CMAKE_CROSSCOMPILING)
+        find_package(GTest 1.10 QUIET)
     endif()
-elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    set(argop_testing_missing
-        "running the tests of this cross build needs an emulator, and Wine was not found (Debian: sudo apt-get install wine wine32)")
+    if(NOT GTest_FOUND AND NOT EXISTS "${ARGOP_GOOGLETEST_SOURCE}/CMakeLists.txt")
+        if(CMAKE_CROSSCOMPILING)
+            set(argop_testing_missing
+                "GoogleTest's sources were not found in ${ARGOP_GOOGLETEST_SOURCE} (Debian and Ubuntu: sudo apt-get install googletest)")
+        else()
+            set(argop_testing_missing "GoogleTest was not found (${argop_gtest_hint})")
+        endif()
+    elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+        set(argop_testing_missing
+            "running the tests of this cross build needs an emulator, and Wine was not found (Debian: sudo apt-get install wine wine32)")
+    endif()
 endif()
 
 if(argop_testing STREQUAL "ON" AND argop_testing_missing)
@@ -40,12 +47,12 @@ if(argop_testing STREQUAL "ON" AND argop_testing_missing)
 elseif(argop_testing STREQUAL "auto")
     if(argop_testing_missing)
         message(STATUS "Tests left out: ${argop_testing_missing}")
-        set(argop_testing OFF)
+        set(BUILD_TESTING OFF)
     else()
-        set(argop_testing ON)
+        set(BUILD_TESTING ON)
     endif()
-    set(BUILD_TESTING ${argop_testing} CACHE BOOL "Build the tests" FORCE)
-    set(ARGOP_TESTING_CHOSEN ${argop_testing} CACHE INTERNAL "")
 endif()
 
+# A normal variable BUILD_TESTING stands; CTest's option() leaves it alone
+# (policy CMP0077) and adds no cache entry of its own.
 include(CTest)
