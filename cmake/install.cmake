@@ -47,6 +47,13 @@ if(WIN32)
     endforeach()
 else()
     install(TARGETS argop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
+    # A stripped install (CPack's, or --strip) also drops the compilers'
+    # version notes, as Debian's dh_strip does.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND [[${CMAKE_OBJCOPY}]] --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/argop\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+endif()" COMPONENT runtime)
 
     # SOURCE_DATE_EPOCH, when set, fixes the date, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)

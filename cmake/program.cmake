@@ -1,4 +1,5 @@
-# How an executable of argop is linked: statically by default, hardened, and on Windows without wildcard expansion.
+# How argop is compiled and linked: hardened as distributions build, statically by default, and on Windows without wildcard expansion.
+include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
 option(ARGOP_STATIC "Link argop statically: faster start, no run-time libraries beside it" ON)
@@ -35,7 +36,42 @@ if(NOT WIN32 AND NOT APPLE)
     endif()
 endif()
 
+# The compile flags of Debian's, Ubuntu's and Fedora's packages, where the
+# compiler takes them: a canary in every function with an array or a local
+# whose address escapes; the checked forms of memcpy, sprintf and the like
+# where the size is known; probes that keep a large frame from jumping past
+# the guard page; and an endbr64 at each indirect target, for CET. The last
+# two are for ELF: on Windows the compiler probes large frames anyway, and
+# CET there is not marked by GCC.
+option(ARGOP_HARDENING "Compile the program with the distributions' hardening flags" ON)
+add_library(argop_hardening INTERFACE)
+if(ARGOP_HARDENING AND NOT MSVC)
+    set(argop_hardening_flags -fstack-protector-strong)
+    if(argop_elf_hardening)
+        list(APPEND argop_hardening_flags -fstack-clash-protection -fcf-protection)
+    endif()
+    foreach(flag IN LISTS argop_hardening_flags)
+        string(MAKE_C_IDENTIFIER "ARGOP_HAVE${flag}" have)
+        check_cxx_compiler_flag("${flag}" ${have})
+        if(${have})
+            target_compile_options(argop_hardening INTERFACE "${flag}")
+        endif()
+        # mingw-w64 has the canary and the checked functions in libssp,
+        # which the compiler links only when told of the flag.
+        if(${have} AND MINGW AND flag MATCHES "^-fstack-protector")
+            target_link_options(argop_hardening INTERFACE "${flag}")
+        endif()
+    endforeach()
+    # The checks need the optimiser, and they get in the way of the
+    # sanitizers' own; a level that the flags already set stands.
+    if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE|-fsanitize")
+        target_compile_definitions(argop_hardening INTERFACE
+                                   $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    endif()
+endif()
+
 function(argop_program target)
+    target_link_libraries(${target} PRIVATE argop_hardening)
     if(argop_elf_hardening)
         target_link_options(${target} PRIVATE ${argop_link_hardening}
                             $<IF:$<BOOL:${ARGOP_STATIC}>,-static-pie,-pie>)

@@ -47,10 +47,12 @@ int close_out()
 
 void write_err(char const* data, std::size_t size)
 {
-    // A signal may cut a write short; what is left goes in a write of its own.
+    // A signal may cut a write short; what is left goes in a write of its
+    // own. A write that takes nothing has failed as surely as one that
+    // returns an error, and trying it again would never end.
     while (size > 0) {
         ssize_t const done = write(2, data, size);
-        if (done < 0 && errno != EINTR) {
+        if (done == 0 || (done < 0 && errno != EINTR)) {
             return;
         }
         if (done > 0) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -34,17 +36,22 @@ std::string as_written(std::string const& s)
     return crlf;
 }
 
-// Arguments reach a program through the ANSI code page; keep the bytes that
-// it maps one to one, which arrive as they were sent.
-bool passes_unchanged(char c)
+// Arguments travel as UTF-16 and, with the UTF-8 code page of argop's
+// manifest, arrive as UTF-8: a string of bytes is sent as the characters
+// U+0000 to U+00FF that its bytes name.
+std::string sendable(std::string const& bytes)
 {
-    char const in[1] = {c};
-    wchar_t wide[4] = {};
-    char back[8] = {};
-    int const w = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, in, 1, wide, 4);
-    BOOL lossy = FALSE;
-    int const n = w == 1 ? WideCharToMultiByte(CP_ACP, 0, wide, 1, back, 8, nullptr, &lossy) : 0;
-    return n == 1 && !lossy && back[0] == c;
+    std::string utf8;
+    for (char const c : bytes) {
+        auto const u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (u >> 6));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return utf8;
 }
 
 // One command line holds all the arguments, at most 32,767 characters.
@@ -55,24 +62,13 @@ std::string as_written(std::string const& s)
     return s;
 }
 
-bool passes_unchanged(char /*c*/)
+std::string sendable(std::string const& bytes)
 {
-    return true;
+    return bytes;
 }
 
 constexpr int many_count = 100000;
 #endif
-
-std::string unchanged_bytes(std::string const& s)
-{
-    std::string kept;
-    for (char const c : s) {
-        if (passes_unchanged(c)) {
-            kept += c;
-        }
-    }
-    return kept;
-}
 
 std::vector<std::string> numbered(int count)
 {
@@ -84,17 +80,19 @@ std::vector<std::string> numbered(int count)
     return args;
 }
 
-// Both tables use it; built once, since every test program builds both.
-std::vector<std::string> const& many()
+using make_args = std::function<std::vector<std::string>()>;
+
+make_args given(std::vector<std::string> args)
 {
-    static std::vector<std::string> const args = numbered(many_count);
-    return args;
+    return [args] { return args; };
 }
 
+// The arguments of a case are made when its test runs: the large ones
+// cost time that the other tests of the process should not pay.
 struct line_case {
     std::string name;
-    std::vector<std::string> args;
-    std::string expected;
+    make_args args;
+    std::optional<std::string> expected; // lines(args) when not given
 };
 
 // gtest prints a parameter that fails; the name says which case it was.
@@ -105,34 +103,39 @@ void PrintTo(line_case const& c, std::ostream* os)
 
 std::vector<line_case> line_cases()
 {
-    std::vector<std::string> const longest{std::string(longest_argument(argop), 'x')};
-    std::vector<std::string> const bytes{unchanged_bytes(byte_range(1, 255))};
-    std::vector<std::string> const high{unchanged_bytes("\xc3\xa9t\xc3\xa9"),
-                                        unchanged_bytes("\x80\xff")};
     return {
-        {"none", {}, ""},
-        {"two", {"alpha", "beta"}, "alpha:\toperation\nbeta:\toperation\n"},
-        {"empty", {""}, ":\toperation\n"},
-        {"empties", {"", ""}, ":\toperation\n:\toperation\n"},
-        {"spaces", {" a  b "}, " a  b :\toperation\n"},
+        {"none", given({}), ""},
+        {"two", given({"alpha", "beta"}), "alpha:\toperation\nbeta:\toperation\n"},
+        {"empty", given({""}), ":\toperation\n"},
+        {"empties", given({"", ""}), ":\toperation\n:\toperation\n"},
+        {"spaces", given({" a  b "}), " a  b :\toperation\n"},
         {"colon_tab_newline",
-         {"a:b", "c\td", "e\nf"},
+         given({"a:b", "c\td", "e\nf"}),
          "a:b:\toperation\nc\td:\toperation\ne\nf:\toperation\n"},
         {"quotes_backslashes",
-         {"\"", "a\\", "\\\"b\\\\", "c\\d"},
+         given({"\"", "a\\", "\\\"b\\\\", "c\\d"}),
          "\":\toperation\na\\:\toperation\n\\\"b\\\\:\toperation\nc\\d:\toperation\n"},
         {"dashes",
-         {"-x", "--help", "--", "-", "--version"},
+         given({"-x", "--help", "--", "-", "--version"}),
          "-x:\toperation\n--help:\toperation\n--:\toperation\n-:\toperation\n"
          "--version:\toperation\n"},
         {"wildcards",
-         {"*", "?", "*.cpp", "[a-z]*"},
+         given({"*", "?", "*.cpp", "[a-z]*"}),
          "*:\toperation\n?:\toperation\n*.cpp:\toperation\n[a-z]*:\toperation\n"},
-        {"same_twice", {"same", "same"}, "same:\toperation\nsame:\toperation\n"},
-        {"high_bytes", high, lines(high)},
-        {"every_byte", bytes, lines(bytes)},
-        {"many", many(), lines(many())},
-        {"longest", longest, lines(longest)},
+        {"same_twice", given({"same", "same"}), "same:\toperation\nsame:\toperation\n"},
+        // UTF-8: two-byte, three-byte, a fullwidth quotation mark (U+FF02)
+        // inside an argument with a space, and a character outside the BMP.
+        {"utf8",
+         given({"caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac", "a\xef\xbc\x82" "b c", "\xf0\x9f\x98\x80"}),
+         "caf\xc3\xa9:\toperation\n\xe6\x97\xa5\xe6\x9c\xac:\toperation\n"
+         "a\xef\xbc\x82" "b c:\toperation\n\xf0\x9f\x98\x80:\toperation\n"},
+        {"high_bytes", given({sendable("\x80\xff"), sendable("\xe9t\xe9")}), std::nullopt},
+        {"every_byte", [] { return std::vector<std::string>{sendable(byte_range(1, 255))}; },
+         std::nullopt},
+        {"many", [] { return numbered(many_count); }, std::nullopt},
+        {"longest",
+         [] { return std::vector<std::string>{std::string(longest_argument(argop), 'x')}; },
+         std::nullopt},
     };
 }
 
@@ -142,8 +145,9 @@ class lines_test : public testing::TestWithParam<std::tuple<line_case, sink>> {}
 TEST_P(lines_test, writes_exactly_one_line_per_argument)
 {
     auto const& [c, out] = GetParam();
-    auto const got = run(argop, c.args, {out});
-    EXPECT_EQ(got.out, as_written(c.expected));
+    auto const args = c.args();
+    auto const got = run(argop, args, {out});
+    EXPECT_EQ(got.out, as_written(c.expected.value_or(lines(args))));
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.signal, 0);
     EXPECT_EQ(got.status, 0);
@@ -153,14 +157,14 @@ INSTANTIATE_TEST_SUITE_P(argop, lines_test,
                          testing::Combine(testing::ValuesIn(line_cases()),
                                           testing::Values(sink::pipe, sink::file)),
                          [](auto const& test) {
-                             return std::get<0>(test.param).name +
-                                    (std::get<1>(test.param) == sink::pipe ? "_pipe" : "_file");
+                             return std::get<0>(test.param).name + "_" +
+                                    name(std::get<1>(test.param));
                          });
 
 struct failure_case {
     std::string name;
     launch how;
-    std::vector<std::string> args;
+    make_args args;
     std::string err;
     int status;
     int signal;
@@ -175,17 +179,18 @@ std::vector<failure_case> failure_cases()
 {
     std::string const full = "argop: write error: No space left on device\n";
     std::string const pipe = "argop: write error: Broken pipe\n";
+    auto const many = [] { return numbered(many_count); };
     return {
-        {"full_disk", {sink::full}, {"a"}, full, 1, 0},
-        {"full_disk_many", {sink::full}, many(), full, 1, 0},
-        {"full_disk_nothing_to_write", {sink::full}, {}, "", 0, 0},
-        {"closed", {sink::closed}, {"a"}, "argop: write error: Bad file descriptor\n", 1, 0},
-        {"closed_nothing_to_write", {sink::closed}, {}, "", 0, 0},
+        {"full_disk", {sink::full}, given({"a"}), full, 1, 0},
+        {"full_disk_many", {sink::full}, many, full, 1, 0},
+        {"full_disk_nothing_to_write", {sink::full}, given({}), "", 0, 0},
+        {"closed", {sink::closed}, given({"a"}), "argop: write error: Bad file descriptor\n", 1, 0},
+        {"closed_nothing_to_write", {sink::closed}, given({}), "", 0, 0},
         // On Windows, which has no SIGPIPE, this is every broken pipe.
-        {"broken_pipe_ignored", {sink::broken, true}, {"a"}, pipe, 1, 0},
-        {"broken_pipe_ignored_many", {sink::broken, true}, many(), pipe, 1, 0},
+        {"broken_pipe_ignored", {sink::broken, true}, given({"a"}), pipe, 1, 0},
+        {"broken_pipe_ignored_many", {sink::broken, true}, many, pipe, 1, 0},
 #ifndef _WIN32
-        {"broken_pipe_default", {sink::broken, false}, {"a"}, "", -1, SIGPIPE},
+        {"broken_pipe_default", {sink::broken, false}, given({"a"}), "", -1, SIGPIPE},
 #endif
     };
 }
@@ -200,7 +205,7 @@ TEST_P(failure_test, reports_output_that_could_not_be_written)
     if (c.how.out == sink::full && !have_full_device()) {
         GTEST_SKIP() << no_full_device;
     }
-    auto const got = run(argop, c.args, c.how);
+    auto const got = run(argop, c.args(), c.how);
     EXPECT_EQ(got.err, as_written(c.err));
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.signal, c.signal);
@@ -210,22 +215,32 @@ INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases())
                          [](auto const& test) { return test.param.name; });
 
 // Runs that share one standard error, as under xargs -P or make -j, each
-// leave their message as one whole line.
-TEST(messages, stay_whole_when_runs_share_standard_error)
+// leave their message as one whole line: every run fails on a full disk,
+// where there is a device for one, or on a pipe whose reader has gone.
+class messages_test : public testing::TestWithParam<sink> {};
+
+TEST_P(messages_test, stay_whole_when_runs_share_standard_error)
 {
-    if (!have_full_device()) {
+    sink const out = GetParam();
+    if (out == sink::full && !have_full_device()) {
         GTEST_SKIP() << no_full_device;
     }
     constexpr int runs = 200;
-    auto const got = run_together(argop, {"a"}, runs, {sink::full});
+    auto const got = run_together(argop, {"a"}, runs, {out, true});
+    std::string const message = out == sink::full
+                                    ? "argop: write error: No space left on device\n"
+                                    : "argop: write error: Broken pipe\n";
     std::string expected;
     for (int i = 0; i < runs; ++i) {
-        expected += "argop: write error: No space left on device\n";
+        expected += message;
     }
     EXPECT_EQ(got.err, as_written(expected));
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.signal, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(argop, messages_test, testing::Values(sink::full, sink::broken),
+                         [](auto const& test) { return name(test.param); });
 
 #ifndef _WIN32
 // Some file systems report a lost write only when the file is closed.
@@ -340,9 +355,66 @@ TEST(windows, the_exe_carries_its_manifest)
     // Windows 10 and 11, and Vista, the first and last that it names.
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
     EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);
-    // The code page in which arguments arrive stays the system's.
-    EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos);
+    // Arguments arrive as UTF-8 where Windows honours the setting.
+    EXPECT_NE(manifest.find(R"(<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>)"),
+              std::string::npos);
 }
+
+// Command lines as a shell or another program writes them, split by the C
+// runtime. The expectations are Microsoft's documented rules ("Parsing C++
+// command-line arguments"), not what one runtime happens to do.
+struct command_line_case {
+    std::string name;
+    std::string tail; // after the program's quoted name and a space
+    std::vector<std::string> args;
+};
+
+void PrintTo(command_line_case const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The arguments that argop's report names, one per line.
+std::vector<std::string> reported(std::string const& out)
+{
+    std::vector<std::string> args;
+    std::string const end = ":\toperation\r\n";
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t const next = out.find(end, at);
+        if (next == std::string::npos) {
+            args.push_back("(unterminated) " + out.substr(at));
+            break;
+        }
+        args.push_back(out.substr(at, next - at));
+        at = next + end.size();
+    }
+    return args;
+}
+
+class command_line_test : public testing::TestWithParam<command_line_case> {};
+
+TEST_P(command_line_test, splits_as_documented)
+{
+    auto const& c = GetParam();
+    auto const got = run_command_line(argop, c.tail);
+    EXPECT_EQ(reported(got.out), c.args) << "command line tail: " << c.tail;
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    windows, command_line_test,
+    testing::Values(
+        command_line_case{"quoted_spaces", R"("a b c" d e)", {"a b c", "d", "e"}},
+        command_line_case{"quotes_inside_an_argument", R"(a\\b d"e f"g h)", {R"(a\\b)", "de fg", "h"}},
+        command_line_case{"odd_backslashes_before_a_quote", R"(a\\\"b c d)", {R"(a\"b)", "c", "d"}},
+        command_line_case{"even_backslashes_before_a_quote", R"(a\\\\"b c" d e)", {R"(a\\b c)", "d", "e"}},
+        command_line_case{"doubled_quote_inside_quotes", R"(a"b"" c d)", {R"(ab" c d)"}},
+        command_line_case{"backslash_before_the_closing_quote", R"("a\\" b)", {R"(a\)", "b"}},
+        command_line_case{"unterminated_quote", R"("a b)", {"a b"}},
+        command_line_case{"tabs_separate", "a\tb", {"a", "b"}},
+        command_line_case{"empty_quotes", R"(a "" b)", {"a", "", "b"}}),
+    [](auto const& test) { return test.param.name; });
 #endif
 
 } // namespace

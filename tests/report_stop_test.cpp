@@ -56,6 +56,11 @@ struct stop_case {
     std::string taken; // what reached the stream
 };
 
+void PrintTo(stop_case const& c, std::ostream* os)
+{
+    *os << "room for " << c.room << " bytes";
+}
+
 class stop_test : public testing::TestWithParam<stop_case> {};
 
 TEST_P(stop_test, stops_at_the_first_failed_line_with_its_reason)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,29 @@ enum class sink {
     closed, // file descriptor 1 closed
     broken, // a pipe whose read end is closed before the child starts
 };
+
+// The sink's name, as test names and failure messages show it.
+inline char const* name(sink s)
+{
+    switch (s) {
+    case sink::pipe:
+        return "pipe";
+    case sink::file:
+        return "file";
+    case sink::full:
+        return "full";
+    case sink::closed:
+        return "closed";
+    case sink::broken:
+        return "broken";
+    }
+    return "unknown";
+}
+
+inline void PrintTo(sink s, std::ostream* os)
+{
+    *os << name(s);
+}
 
 struct launch {
     sink out = sink::pipe;
@@ -35,9 +59,17 @@ bool have_full_device();
 // The longest single argument that the platform lets run() pass to program.
 std::size_t longest_argument(std::string const& program);
 
-// Runs program with args as argv[1..]; argv[0] is program itself. A command
+// Runs program with args as argv[1..]; argv[0] is program itself. On
+// Windows the arguments are UTF-8 and go to the child as UTF-16, as any
+// shell sends them. A command
 // in ARGOP_LAUNCHER, if set, runs it instead (as in valgrind PROGRAM ARGS).
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how = {});
+
+#ifdef _WIN32
+// Runs program with a command line of the quoted program, a space and tail,
+// which is passed exactly as written (UTF-8, sent as UTF-16).
+outcome run_command_line(std::string const& program, std::string const& tail);
+#endif
 
 // Starts count copies of program at once, all writing to one standard
 // error, and waits for them all: err holds what they wrote there together,

@@ -1,9 +1,12 @@
 // CreateProcess-based runner for the end-to-end tests on Windows.
 #include "spawn.h"
 
-#include <algorithm>
 #include <stdexcept>
+// windows.h would otherwise define min and max as macros.
+#define NOMINMAX
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,32 @@ void check(bool ok, char const* what)
         throw std::runtime_error(std::string(what) + " failed, error " +
                                  std::to_string(GetLastError()));
     }
+}
+
+std::wstring widen(std::string const& utf8)
+{
+    if (utf8.empty()) {
+        return {};
+    }
+    int const size = static_cast<int>(utf8.size());
+    int const n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    check(n > 0, "MultiByteToWideChar");
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), n);
+    return wide;
+}
+
+std::string narrow(std::wstring const& wide)
+{
+    if (wide.empty()) {
+        return {};
+    }
+    int const size = static_cast<int>(wide.size());
+    int const n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    check(n > 0, "WideCharToMultiByte");
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
+    return utf8;
 }
 
 // Quotes one argument so that the C runtime's splitter hands it back
@@ -47,10 +76,11 @@ std::string resolve(std::string program)
     if (program.size() > 1 && (program[1] == ':' || program[0] == '\\')) {
         return program;
     }
-    std::string self(MAX_PATH, '\0');
-    DWORD const n = GetModuleFileNameA(nullptr, self.data(), static_cast<DWORD>(self.size()));
-    check(n > 0 && n < self.size(), "GetModuleFileNameA");
-    self.resize(n);
+    std::wstring wide(MAX_PATH, L'\0');
+    DWORD const n = GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
+    check(n > 0 && n < wide.size(), "GetModuleFileNameW");
+    wide.resize(n);
+    std::string const self = narrow(wide);
     return self.substr(0, self.find_last_of('\\') + 1) + program;
 }
 
@@ -131,17 +161,14 @@ std::string read_back(HANDLE h)
     return read_to_end(h);
 }
 
-// Starts program with args on the given handles and returns its process.
-HANDLE start(std::string const& program, std::vector<std::string> const& args, HANDLE out,
-             HANDLE err)
+// Starts program with the command line's tail (UTF-8) on the given handles
+// and returns its process.
+HANDLE start_line(std::string const& program, std::string const& tail, HANDLE out, HANDLE err)
 {
-    std::string line = quote(resolve(program));
-    for (auto const& a : args) {
-        line += ' ' + quote(a);
-    }
+    std::wstring line = widen(quote(resolve(program)) + ' ' + tail);
     HANDLE in = open_device("NUL", GENERIC_READ);
     check(in != INVALID_HANDLE_VALUE, "CreateFileA NUL");
-    STARTUPINFOA si{};
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = in;
@@ -149,11 +176,20 @@ HANDLE start(std::string const& program, std::vector<std::string> const& args, H
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
     BOOL const started =
-        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(in);
-    check(started, "CreateProcessA");
+    check(started, "CreateProcessW");
     CloseHandle(pi.hThread);
     return pi.hProcess;
+}
+
+std::string command_tail(std::vector<std::string> const& args)
+{
+    std::string tail;
+    for (auto const& a : args) {
+        tail += (tail.empty() ? "" : " ") + quote(a);
+    }
+    return tail;
 }
 
 int wait_for(HANDLE process)
@@ -216,7 +252,9 @@ std::size_t longest_argument(std::string const& program)
     return 32767 - 1 - quote(resolve(program)).size() - 1 - 2;
 }
 
-outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
+namespace {
+
+outcome run_line(std::string const& program, std::string const& tail, launch how)
 {
     // Standard error goes to a file, so that the child never waits on it
     // while we read its standard output to the end.
@@ -224,7 +262,7 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
     pipe_ends out = open_sink(how.out);
     HANDLE process = nullptr;
     try {
-        process = start(program, args, out.write, err);
+        process = start_line(program, tail, out.write, err);
     } catch (...) {
         CloseHandle(err);
         close_ends(out);
@@ -245,6 +283,18 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
     return got;
 }
 
+} // namespace
+
+outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
+{
+    return run_line(program, command_tail(args), how);
+}
+
+outcome run_command_line(std::string const& program, std::string const& tail)
+{
+    return run_line(program, tail, {});
+}
+
 outcome run_together(std::string const& program, std::vector<std::string> const& args, int count,
                      launch how)
 {
@@ -252,7 +302,7 @@ outcome run_together(std::string const& program, std::vector<std::string> const&
     std::vector<HANDLE> processes;
     for (int i = 0; i < count; ++i) {
         pipe_ends out = open_sink(how.out);
-        processes.push_back(start(program, args, out.write, err.write));
+        processes.push_back(start_line(program, command_tail(args), out.write, err.write));
         close_ends(out);
     }
     CloseHandle(err.write);
