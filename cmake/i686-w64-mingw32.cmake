@@ -2,10 +2,12 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-# The posix thread model: GoogleTest needs std::mutex, which GCC 12 lacks in
-# the win32 model. Static linking keeps libwinpthread out of the way.
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+# The win32 thread model: argop has one thread, and the posix model would
+# link winpthreads into argop.exe, with imports (GetThreadContext,
+# SuspendThread, OpenProcess, ...) that it never calls and that antivirus
+# heuristics read as process injection.
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 
 # Every program, argop and its tests alike, carries its C and C++ runtime:

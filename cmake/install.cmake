@@ -126,7 +126,12 @@ set(CPACK_PACKAGE_DESCRIPTION
     "write is reported and ends it with status 1.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_STRIP_FILES ON)
+# A Windows program is stripped when it is linked (cmake/program.cmake).
+if(WIN32)
+    set(CPACK_STRIP_FILES OFF)
+else()
+    set(CPACK_STRIP_FILES ON)
+endif()
 # Modes as a umask of 022 gives them, whatever the packager's umask.
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/modes.cmake")
 set(CPACK_PACKAGE_CHECKSUM SHA256)

@@ -80,8 +80,14 @@ function(argop_program target)
     endif()
     if(MINGW)
         # The PE header's time stamp would be the time of the link; left
-        # out, two builds of the same source give the same bytes.
+        # out, it is 0, and two builds of the same source give the same
+        # bytes. strip would write the time of its own run there, so an
+        # optimised build is stripped by the linker, and CPack strips no
+        # Windows program again. --tsaware: argop uses no per-user state
+        # that Remote Desktop would need to fake for it. DYNAMIC_BASE and
+        # NX_COMPAT are the linker's defaults.
         target_link_libraries(${target} PRIVATE "${ARGOP_CRT_NOGLOB}")
-        target_link_options(${target} PRIVATE LINKER:--no-insert-timestamp)
+        target_link_options(${target} PRIVATE LINKER:--no-insert-timestamp LINKER:--tsaware
+                            $<$<CONFIG:Release,MinSizeRel>:LINKER:--strip-all>)
     endif()
 endfunction()

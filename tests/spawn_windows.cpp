@@ -3,7 +3,9 @@
 
 #include <stdexcept>
 // windows.h would otherwise define min and max as macros.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -187,7 +189,10 @@ std::string command_tail(std::vector<std::string> const& args)
 {
     std::string tail;
     for (auto const& a : args) {
-        tail += (tail.empty() ? "" : " ") + quote(a);
+        if (!tail.empty()) {
+            tail += ' ';
+        }
+        tail += quote(a);
     }
     return tail;
 }
