@@ -23,13 +23,21 @@ set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
 # The notices are for the runtime libraries linked into the program: a
 # program linked against the shared ones carries none of them.
 set(argop_notices "")
-if(ARGOP_STATIC)
+if(ARGOP_STATIC AND NOT MSVC)
     set(argop_notices "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt")
 endif()
 if(WIN32)
     install(TARGETS argop RUNTIME DESTINATION . COMPONENT runtime)
     # Notepad before Windows 10 shows a text file with bare line feeds as
     # one long line.
+    # What the readme says of the runtime in argop.exe.
+    if(MSVC)
+        set(ARGOP_WINDOWS_RUNTIME
+            "argop.exe needs nothing beside it: its C and C++ runtime is Microsoft's,\nlinked in, and it imports only KERNEL32.dll.")
+    else()
+        set(ARGOP_WINDOWS_RUNTIME
+            "argop.exe needs nothing beside it: it imports only KERNEL32.dll,\nmsvcrt.dll and ADVAPI32.dll, which every Windows has. It also holds\nparts of the mingw-w64 runtime, libstdc++, libgcc and libssp; their\nlicences and notices are in THIRD-PARTY-NOTICES.txt.")
+    endif()
     set(argop_texts "docs/windows-readme.txt:README.txt" "LICENSE:LICENSE.txt")
     if(argop_notices)
         list(APPEND argop_texts "docs/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
@@ -39,6 +47,9 @@ if(WIN32)
         list(GET pair 0 from)
         list(GET pair 1 to)
         file(READ "${PROJECT_SOURCE_DIR}/${from}" text)
+        if(to STREQUAL "README.txt")
+            string(CONFIGURE "${text}" text @ONLY)
+        endif()
         string(REPLACE "\n" "\r\n" text "${text}")
         file(WRITE "${PROJECT_BINARY_DIR}/crlf/${to}" "${text}")
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${from}")

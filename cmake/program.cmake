@@ -4,6 +4,17 @@ include(CheckLinkerFlag)
 
 option(ARGOP_STATIC "Link argop statically: faster start, no run-time libraries beside it" ON)
 
+# MSVC: the static C and C++ runtime (/MT, /MTd), so that argop.exe needs no
+# VCRUNTIME140.dll or MSVCP140.dll beside it. GCC-style link flags mean
+# nothing to link.exe (LNK4044), so this is the whole of it there.
+if(NOT DEFINED CMAKE_MSVC_RUNTIME_LIBRARY)
+    if(ARGOP_STATIC)
+        set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+    else()
+        set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>DLL")
+    endif()
+endif()
+
 # mingw-w64's C runtime expands * and ? in arguments only when CRT_glob.o is
 # linked; CRT_noglob.o pins its default, so another toolchain default cannot
 # turn expansion on behind our back.
@@ -45,7 +56,17 @@ endif()
 # CET there is not marked by GCC.
 option(ARGOP_HARDENING "Compile the program with the distributions' hardening flags" ON)
 add_library(argop_hardening INTERFACE)
-if(ARGOP_HARDENING AND NOT MSVC)
+if(ARGOP_HARDENING AND MSVC)
+    # The canary (/GS), DYNAMIC_BASE and NX_COMPAT are MSVC's defaults.
+    # Control Flow Guard needs its flag at the compile and at the link; an
+    # x86 image also gets its table of safe exception handlers, and the link
+    # fails rather than leave it out.
+    target_compile_options(argop_hardening INTERFACE /guard:cf)
+    target_link_options(argop_hardening INTERFACE /guard:cf)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        target_link_options(argop_hardening INTERFACE /SAFESEH)
+    endif()
+elseif(ARGOP_HARDENING)
     set(argop_hardening_flags -fstack-protector-strong)
     if(argop_elf_hardening)
         list(APPEND argop_hardening_flags -fstack-clash-protection -fcf-protection)
@@ -75,7 +96,7 @@ function(argop_program target)
     if(argop_elf_hardening)
         target_link_options(${target} PRIVATE ${argop_link_hardening}
                             $<IF:$<BOOL:${ARGOP_STATIC}>,-static-pie,-pie>)
-    elseif(ARGOP_STATIC)
+    elseif(ARGOP_STATIC AND NOT MSVC)
         target_link_options(${target} PRIVATE -static)
     endif()
     if(MINGW)

@@ -28,16 +28,26 @@ void write_err(char const* data, std::size_t size)
     _write(2, data, static_cast<unsigned int>(size));
 }
 
-// msvcrt turns every pipe error into EINVAL and keeps the system's code in
-// _doserrno; a reader that has gone is a broken pipe, as elsewhere.
+// The C runtime maps ERROR_BROKEN_PIPE to EPIPE, but ERROR_NO_DATA (a pipe
+// whose reader has closed it) and ERROR_PIPE_NOT_CONNECTED come through as
+// EINVAL, with the system's code in _doserrno, in msvcrt and the UCRT
+// alike; a reader that has gone is a broken pipe, as elsewhere.
 int reason()
 {
     unsigned long const code = _doserrno;
-    if (errno == EINVAL &&
-        (code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)) {
+    if (errno == EINVAL && (code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)) {
         return EPIPE;
     }
     return errno;
+}
+
+// strerror_s: MSVC deprecates strerror (C4996), and both runtimes have it.
+std::string_view describe(int err, std::array<char, 128>& text)
+{
+    if (strerror_s(text.data(), text.size(), err) != 0) {
+        return "unknown error";
+    }
+    return text.data();
 }
 #else
 int close_out()
@@ -66,6 +76,11 @@ int reason()
 {
     return errno;
 }
+
+std::string_view describe(int err, std::array<char, 128>& /*text*/)
+{
+    return std::strerror(err);
+}
 #endif
 
 // Writes "argop: WHAT[: strerror(ERR)]\n" to standard error in one write, so
@@ -81,8 +96,9 @@ int fail(std::string_view what, int err)
     add("argop: ");
     add(what);
     if (err != 0) {
+        std::array<char, 128> text{};
         add(": ");
-        add(std::strerror(err));
+        add(describe(err, text));
     }
     line.at(used++) = '\n';
     write_err(line.data(), used);
@@ -95,9 +111,10 @@ int main(int argc, char* argv[])
 {
     int status = 0;
     try {
-        // cout then keeps a buffer of its own rather than handing each
-        // insertion to C stdio, which makes a report line about a fifth
-        // cheaper. Nothing else in the program writes through stdio.
+        // With libstdc++, cout then keeps a buffer of its own rather than
+        // handing each insertion to C stdio, which makes a report line about
+        // a fifth cheaper; MSVC's cout writes through stdout either way.
+        // Nothing else in the program writes through stdio.
         std::ios_base::sync_with_stdio(false);
         if (!report(std::cout, argc, argv)) {
             return fail("write error", reason());
