@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the example commands of the README (```console blocks) and the man page (.EX blocks) and compares what they print with what the docs show.
+#
+# Usage: tests/docs_examples.sh ARGOP README.md argop.1
+# A line "$ COMMAND" is run by bash with ARGOP's folder first on PATH; the
+# lines after it, up to the next command or the block's end, are its output.
+set -euo pipefail
+
+argop=$1
+readme=$2
+man=$3
+bin=$(cd "$(dirname "$argop")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The man page's text as it reads: the escapes that its examples use.
+unroff() {
+    sed -e 's/\\(aq/'"'"'/g' -e 's/\\-/-/g' -e 's/\\e/\\/g'
+}
+
+# Prints the example blocks of FILE, one line each, with a line "@@" after
+# every block.
+blocks() { # FILE KIND
+    case $2 in
+    markdown) awk '/^```console$/ { on = 1; next } on && /^```$/ { on = 0; print "@@"; next } on' "$1" ;;
+    man) awk '/^\.EX$/ { on = 1; next } on && /^\.EE$/ { on = 0; print "@@"; next } on' "$1" | unroff ;;
+    esac
+}
+
+examples=0
+failures=0
+check() { # COMMAND EXPECTED-FILE
+    examples=$((examples + 1))
+    if ! (cd "$work" && PATH="$bin:$PATH" bash -c "$1") >"$work/got" 2>&1; then
+        echo "FAILED (exit status): $1" >&2
+        failures=$((failures + 1))
+    elif ! cmp -s "$2" "$work/got"; then
+        echo "FAILED (output differs): $1" >&2
+        diff "$2" "$work/got" >&2 || true
+        failures=$((failures + 1))
+    fi
+}
+
+for doc in "$readme:markdown" "$man:man"; do
+    file=${doc%:*}
+    command=""
+    : >"$work/expected"
+    while IFS= read -r line; do
+        if [[ $line == '$ '* || $line == "@@" ]]; then
+            [[ -n $command ]] && check "$command" "$work/expected"
+            command=""
+            : >"$work/expected"
+            [[ $line == '$ '* ]] && command=${line#\$ }
+        elif [[ -n $command ]]; then
+            printf '%s\n' "$line" >>"$work/expected"
+        fi
+    done < <(blocks "$file" "${doc##*:}")
+done
+
+echo "$((examples - failures)) passed, $failures failed"
+((examples > 0 && failures == 0))
