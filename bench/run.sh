@@ -2,7 +2,8 @@
 # Benchmarks argop against coreutils printf and the floor (one write(2)): instructions, wall time, peak memory.
 #
 # Usage: bench/run.sh [--quick] [--out DIR]
-#   --quick   small sizes and few runs, to check that the script works
+#   --quick   small sizes and few runs, to check that the script works: figures
+#             only, no verdicts on the targets
 #   --out     where performance.md and performance.svg go (default: docs)
 # Needs valgrind, hyperfine, gnuplot, GNU time (/usr/bin/time) and a C compiler.
 set -euo pipefail
@@ -24,24 +25,42 @@ done
 mkdir -p "$out"
 
 cd "$root"
-cmake --preset release >/dev/null
-cmake --build --preset release --target argop >/dev/null
+# argop as the release preset builds it, in folders of the benchmark's own:
+# the user's build/release stays as it is, and no GoogleTest is needed. The
+# second build leaves out the compile hardening, to show what it costs.
+bench_build() { # DIR CMAKE-ARGS...
+    local dir=$1
+    shift
+    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
+    cmake --build "$dir" --target argop >/dev/null
+}
+bench_build build/bench
+bench_build build/bench-unhardened -DARGOP_HARDENING=OFF
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The release compile's own flags (optimisation, hardening, language), read
+# from the build, so that every variant below is compiled as argop is.
+mapfile -t release_flags < <(grep -o '"command": "[^"]*main\.cpp"' build/bench/compile_commands.json |
+    tr ' ' '\n' | grep -E '^-(O|D|f|std=)' | grep -v '^-fPIE$')
+c_flags=()
+for flag in "${release_flags[@]}"; do
+    [[ $flag == -std=* ]] || c_flags+=("$flag")
+done
 # The floor is built as argop is: a static PIE, with full RELRO, a
 # non-executable stack and packed relative relocations. Beside it, argop and
 # the floor linked the two older ways, to show what each step costs at start.
 static_pie=(-fPIE -static-pie -Wl,-z,relro,-z,now,-z,noexecstack)
 packed=(-Wl,-z,pack-relative-relocs)
-cc -O2 "${static_pie[@]}" "${packed[@]}" -o "$work/floor" bench/floor.c
-cc -O2 -static -o "$work/floor-static" bench/floor.c
-cc -O2 "${static_pie[@]}" -o "$work/floor-static-pie" bench/floor.c
-cxx() { c++ -O2 -DNDEBUG -std=c++20 -Isrc "$@" src/main.cpp src/report.cpp src/operation.cpp; }
+cc "${c_flags[@]}" "${static_pie[@]}" "${packed[@]}" -o "$work/floor" bench/floor.c
+cc "${c_flags[@]}" -static -o "$work/floor-static" bench/floor.c
+cc "${c_flags[@]}" "${static_pie[@]}" -o "$work/floor-static-pie" bench/floor.c
+cxx() { c++ "${release_flags[@]}" -Isrc "$@" src/main.cpp src/report.cpp src/operation.cpp; }
 cxx -static -o "$work/argop-static"
 cxx "${static_pie[@]}" -o "$work/argop-static-pie"
 cc -O2 -static -o "$work/with-args" bench/with-args.c
 
-argop="$root/build/release/argop"
+argop="$root/build/bench/argop"
+unhardened="$root/build/bench-unhardened/argop"
 printf_bin=/usr/bin/printf
 floor="$work/floor"
 format='%s:\toperation\n'
@@ -80,6 +99,7 @@ command_for() { # TOOL FILE
     mapfile -t args <"$2"
     case $1 in
     argop) cmd=("$argop" "${args[@]}") ;;
+    unhardened) cmd=("$unhardened" "${args[@]}") ;;
     printf) cmd=("$printf_bin" "$format" "${args[@]}") ;;
     floor) cmd=("$floor" "${args[@]}") ;;
     esac
@@ -212,6 +232,10 @@ EOF
 
 first=${sweep[0]}
 last=${sweep[-1]}
+for n in "$first" "$last"; do
+    swp[unhardened,$n]=$(instructions unhardened "$(args_file "n$n")")
+done
+boot[unhardened]=$(startup "$unhardened")
 per_line() { # TOOL
     awk -v a="${swp[$1,$first]}" -v b="${swp[$1,$last]}" -v n="$((last - first))" \
         'BEGIN { printf "%.0f", (b - a) / n }'
@@ -257,6 +281,17 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     echo "once, at start. Packed (DT_RELR) relocations store most of them as bitmaps, which"
     echo "are cheaper to walk than one record per pointer."
     echo
+    echo "## The compile hardening"
+    echo
+    echo "argop as the release preset builds it, and the same build with -DARGOP_HARDENING=OFF,"
+    echo "which leaves out -fstack-protector-strong, -D_FORTIFY_SOURCE=2, -fstack-clash-protection"
+    echo "and -fcf-protection. Instructions (callgrind), empty environment."
+    echo
+    echo "| build | start-up, 1 argument | one more report line |"
+    echo "|---|---:|---:|"
+    echo "| without the compile hardening | ${boot[unhardened]} | $(per_line unhardened) |"
+    echo "| release, hardened | ${ins[argop,one]} | $(per_line argop) |"
+    echo
     echo "## Wall time, median of many runs (hyperfine), ms"
     echo
     echo "The 1-argument runs start the program directly. The larger vectors exceed what"
@@ -292,15 +327,38 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     line=$(ratio "$(per_line argop)" "$(per_line printf)")
     growth=$((rss[argop,many] - rss[argop,one]))
     verdict() { awk -v c="$1" 'BEGIN { print (c ? "met" : "not met") }'; }
-    echo "| target | measured | |"
-    echo "|---|---|---|"
-    echo "| start-up at most 2.5 times the floor, the caller's environment | ${start_env} times | $(verdict "$(awk -v r="$start_env" 'BEGIN { print r <= 2.5 }')") |"
-    echo "| start-up at most 2.5 times the floor, an empty environment | ${start} times | $(verdict "$(awk -v r="$start" 'BEGIN { print r <= 2.5 }')") |"
-    echo "| start-up below printf | ${ins[argop,one]} against ${ins[printf,one]} | $(verdict "$((ins[argop,one] < ins[printf,one]))") |"
-    echo "| cost per line at most half of printf's | ${line} of printf's | $(verdict "$(awk -v r="$line" 'BEGIN { print r <= 0.5 }')") |"
+    # A quick run's sizes are too small for its figures to judge a target.
+    row() { # TARGET MEASURED CONDITION
+        if ((quick)); then
+            echo "| $1 | $2 |"
+        else
+            echo "| $1 | $2 | $(verdict "$3") |"
+        fi
+    }
+    if ((quick)); then
+        echo "| target | measured |"
+        echo "|---|---|"
+    else
+        echo "| target | measured | |"
+        echo "|---|---|---|"
+    fi
+    row "start-up at most 2.5 times the floor, the caller's environment" "${start_env} times" \
+        "$(awk -v r="$start_env" 'BEGIN { print r <= 2.5 }')"
+    row "start-up at most 2.5 times the floor, an empty environment" "${start} times" \
+        "$(awk -v r="$start" 'BEGIN { print r <= 2.5 }')"
+    row "start-up below printf" "${ins[argop,one]} against ${ins[printf,one]}" \
+        "$((ins[argop,one] < ins[printf,one]))"
+    row "cost per line at most half of printf's" "${line} of printf's" \
+        "$(awk -v r="$line" 'BEGIN { print r <= 0.5 }')"
     # Resident memory moves in 4 KiB pages, and the kernel lays the vector out
     # with some slack: 64 KiB over the vector is still no growth of argop's own.
-    echo "| peak memory grows no more than the argument vector | +${growth} KiB for ${label[many]}, whose vector (strings and pointers) takes about ${argv_kib} KiB; printf grows by $((rss[printf,many] - rss[printf,one])) KiB | $(verdict "$((growth <= argv_kib + 64))") |"
+    row "peak memory grows no more than the argument vector" \
+        "+${growth} KiB for ${label[many]}, whose vector (strings and pointers) takes about ${argv_kib} KiB; printf grows by $((rss[printf,many] - rss[printf,one])) KiB" \
+        "$((growth <= argv_kib + 64))"
+    if ((quick)); then
+        echo
+        echo "A quick run: the sizes are small and the runs few, so no target is judged here."
+    fi
     echo
     init=$((boot[argop,static] - boot[floor,static]))
     echo "argop's start-up costs $((ins[argop,one] - ins[floor,one])) instructions more than the floor's. $init of them, the"
