@@ -41,13 +41,15 @@ int reason()
     return errno;
 }
 
-// strerror_s: MSVC deprecates strerror (C4996), and both runtimes have it.
-std::string_view describe(int err, std::array<char, 128>& text)
+// Copies the system's description of err to room bytes at out, cut short
+// if need be; returns the bytes copied. strerror_s, as MSVC deprecates
+// strerror (C4996), and both Windows runtimes have it.
+std::size_t describe(int err, char* out, std::size_t room)
 {
-    if (strerror_s(text.data(), text.size(), err) != 0) {
-        return "unknown error";
+    if (room == 0 || strerror_s(out, room, err) != 0) {
+        return 0;
     }
-    return text.data();
+    return std::strlen(out);
 }
 #else
 int close_out()
@@ -77,9 +79,9 @@ int reason()
     return errno;
 }
 
-std::string_view describe(int err, std::array<char, 128>& /*text*/)
+std::size_t describe(int err, char* out, std::size_t room)
 {
-    return std::strerror(err);
+    return std::string_view(std::strerror(err)).copy(out, room);
 }
 #endif
 
@@ -96,9 +98,8 @@ int fail(std::string_view what, int err)
     add("argop: ");
     add(what);
     if (err != 0) {
-        std::array<char, 128> text{};
         add(": ");
-        add(describe(err, text));
+        used += describe(err, line.data() + used, line.size() - 1 - used);
     }
     line.at(used++) = '\n';
     write_err(line.data(), used);

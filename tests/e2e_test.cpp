@@ -109,26 +109,26 @@ std::vector<line_case> line_cases()
         {"empty", given({""}), ":\toperation\n"},
         {"empties", given({"", ""}), ":\toperation\n:\toperation\n"},
         {"spaces", given({" a  b "}), " a  b :\toperation\n"},
-        {"colon_tab_newline",
-         given({"a:b", "c\td", "e\nf"}),
+        {"colon_tab_newline", given({"a:b", "c\td", "e\nf"}),
          "a:b:\toperation\nc\td:\toperation\ne\nf:\toperation\n"},
-        {"quotes_backslashes",
-         given({"\"", "a\\", "\\\"b\\\\", "c\\d"}),
+        {"quotes_backslashes", given({"\"", "a\\", "\\\"b\\\\", "c\\d"}),
          "\":\toperation\na\\:\toperation\n\\\"b\\\\:\toperation\nc\\d:\toperation\n"},
-        {"dashes",
-         given({"-x", "--help", "--", "-", "--version"}),
+        {"dashes", given({"-x", "--help", "--", "-", "--version"}),
          "-x:\toperation\n--help:\toperation\n--:\toperation\n-:\toperation\n"
          "--version:\toperation\n"},
-        {"wildcards",
-         given({"*", "?", "*.cpp", "[a-z]*"}),
+        {"wildcards", given({"*", "?", "*.cpp", "[a-z]*"}),
          "*:\toperation\n?:\toperation\n*.cpp:\toperation\n[a-z]*:\toperation\n"},
         {"same_twice", given({"same", "same"}), "same:\toperation\nsame:\toperation\n"},
         // UTF-8: two-byte, three-byte, a fullwidth quotation mark (U+FF02)
         // inside an argument with a space, and a character outside the BMP.
         {"utf8",
-         given({"caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac", "a\xef\xbc\x82" "b c", "\xf0\x9f\x98\x80"}),
+         given({"caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac",
+                "a\xef\xbc\x82"
+                "b c",
+                "\xf0\x9f\x98\x80"}),
          "caf\xc3\xa9:\toperation\n\xe6\x97\xa5\xe6\x9c\xac:\toperation\n"
-         "a\xef\xbc\x82" "b c:\toperation\n\xf0\x9f\x98\x80:\toperation\n"},
+         "a\xef\xbc\x82"
+         "b c:\toperation\n\xf0\x9f\x98\x80:\toperation\n"},
         {"high_bytes", given({sendable("\x80\xff"), sendable("\xe9t\xe9")}), std::nullopt},
         {"every_byte", [] { return std::vector<std::string>{sendable(byte_range(1, 255))}; },
          std::nullopt},
@@ -227,9 +227,8 @@ TEST_P(messages_test, stay_whole_when_runs_share_standard_error)
     }
     constexpr int runs = 200;
     auto const got = run_together(argop, {"a"}, runs, {out, true});
-    std::string const message = out == sink::full
-                                    ? "argop: write error: No space left on device\n"
-                                    : "argop: write error: Broken pipe\n";
+    std::string const message = out == sink::full ? "argop: write error: No space left on device\n"
+                                                  : "argop: write error: Broken pipe\n";
     std::string expected;
     for (int i = 0; i < runs; ++i) {
         expected += message;
@@ -356,8 +355,10 @@ TEST(windows, the_exe_carries_its_manifest)
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
     EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);
     // Arguments arrive as UTF-8 where Windows honours the setting.
-    EXPECT_NE(manifest.find(R"(<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>)"),
-              std::string::npos);
+    EXPECT_NE(
+        manifest.find(
+            R"(<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>)"),
+        std::string::npos);
 }
 
 // Command lines as a shell or another program writes them, split by the C
@@ -406,9 +407,11 @@ INSTANTIATE_TEST_SUITE_P(
     windows, command_line_test,
     testing::Values(
         command_line_case{"quoted_spaces", R"("a b c" d e)", {"a b c", "d", "e"}},
-        command_line_case{"quotes_inside_an_argument", R"(a\\b d"e f"g h)", {R"(a\\b)", "de fg", "h"}},
+        command_line_case{
+            "quotes_inside_an_argument", R"(a\\b d"e f"g h)", {R"(a\\b)", "de fg", "h"}},
         command_line_case{"odd_backslashes_before_a_quote", R"(a\\\"b c d)", {R"(a\"b)", "c", "d"}},
-        command_line_case{"even_backslashes_before_a_quote", R"(a\\\\"b c" d e)", {R"(a\\b c)", "d", "e"}},
+        command_line_case{
+            "even_backslashes_before_a_quote", R"(a\\\\"b c" d e)", {R"(a\\b c)", "d", "e"}},
         command_line_case{"doubled_quote_inside_quotes", R"(a"b"" c d)", {R"(ab" c d)"}},
         command_line_case{"backslash_before_the_closing_quote", R"("a\\" b)", {R"(a\)", "b"}},
         command_line_case{"unterminated_quote", R"("a b)", {"a b"}},

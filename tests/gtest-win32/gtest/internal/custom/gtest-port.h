@@ -1,4 +1,5 @@
-// GoogleTest's hook for its embedders, used where the C++ library has no std::mutex (mingw-w64's win32 thread model).
+// GoogleTest's hook for its embedders, used where the C++ library has no std::mutex (mingw-w64's
+// win32 thread model).
 //
 // GoogleTest makes its Notification of std::mutex and
 // std::condition_variable unless this header says that it has one: here it
