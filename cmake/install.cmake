@@ -145,6 +145,7 @@ else()
 endif()
 # Modes as a umask of 022 gives them, whatever the packager's umask.
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/modes.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb-modes.cmake")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)

@@ -51,9 +51,10 @@ endif()
 # compiler takes them: a canary in every function with an array or a local
 # whose address escapes; the checked forms of memcpy, sprintf and the like
 # where the size is known; probes that keep a large frame from jumping past
-# the guard page; and an endbr64 at each indirect target, for CET. The last
-# two are for ELF: on Windows the compiler probes large frames anyway, and
-# CET there is not marked by GCC.
+# the guard page; and an endbr64 at each indirect target, for CET (the
+# program is marked for CET only when every object linked in is, and
+# Debian 12's C library is not). The last two are for ELF: on Windows the
+# compiler probes large frames anyway, and CET there is not marked by GCC.
 option(ARGOP_HARDENING "Compile the program with the distributions' hardening flags" ON)
 add_library(argop_hardening INTERFACE)
 if(ARGOP_HARDENING AND MSVC)
