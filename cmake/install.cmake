@@ -17,19 +17,17 @@ install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
     CACHE STRING "Maintainer named in the packages")
 
-# Three components: "runtime" is what `cmake --install` puts under a prefix;
-# "deb" and "archive" are the files that only the .deb, or only the tarball
-# and the zip, carry beside it.
 # The notices are for the runtime libraries linked into the program: a
 # program linked against the shared ones carries none of them.
 set(argop_notices "")
 if(ARGOP_STATIC AND NOT MSVC)
     set(argop_notices "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt")
 endif()
+# Three components: "runtime" is what `cmake --install` puts under a prefix;
+# "deb" and "archive" are the files that only the .deb, or only the tarball
+# and the zip, carry beside it.
 if(WIN32)
     install(TARGETS argop RUNTIME DESTINATION . COMPONENT runtime)
-    # Notepad before Windows 10 shows a text file with bare line feeds as
-    # one long line.
     # What the readme says of the runtime in argop.exe.
     if(MSVC)
         set(ARGOP_WINDOWS_RUNTIME
@@ -42,6 +40,8 @@ if(WIN32)
     if(argop_notices)
         list(APPEND argop_texts "docs/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
     endif()
+    # Notepad before Windows 10 shows a text file with bare line feeds as
+    # one long line.
     foreach(pair IN LISTS argop_texts)
         string(REPLACE ":" ";" pair "${pair}")
         list(GET pair 0 from)
@@ -69,7 +69,6 @@ endif()" COMPONENT runtime)
     # SOURCE_DATE_EPOCH, when set, fixes the date, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
     configure_file(docs/argop.1 argop.1 @ONLY)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
     argop_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${ARGOP_MAINTAINER}"
                            "${PROJECT_BINARY_DIR}/debian/changelog")
     # What the copyright file says of the libraries in usr/bin/argop.

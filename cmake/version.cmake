@@ -12,4 +12,3 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
                         "version is ${PROJECT_VERSION}. Add an entry \"## [${PROJECT_VERSION}] - DATE\" "
                         "to CHANGELOG.md, or correct VERSION in CMakeLists.txt.")
 endif()
-set(ARGOP_RELEASE_DATE "${CMAKE_MATCH_2}")

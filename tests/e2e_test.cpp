@@ -80,6 +80,12 @@ std::vector<std::string> numbered(int count)
     return args;
 }
 
+// Both tables run argop on as many arguments as one command line holds.
+std::vector<std::string> many()
+{
+    return numbered(many_count);
+}
+
 using make_args = std::function<std::vector<std::string>()>;
 
 make_args given(std::vector<std::string> args)
@@ -132,7 +138,7 @@ std::vector<line_case> line_cases()
         {"high_bytes", given({sendable("\x80\xff"), sendable("\xe9t\xe9")}), std::nullopt},
         {"every_byte", [] { return std::vector<std::string>{sendable(byte_range(1, 255))}; },
          std::nullopt},
-        {"many", [] { return numbered(many_count); }, std::nullopt},
+        {"many", many, std::nullopt},
         {"longest",
          [] { return std::vector<std::string>{std::string(longest_argument(argop), 'x')}; },
          std::nullopt},
@@ -161,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(argop, lines_test,
                                     name(std::get<1>(test.param));
                          });
 
+// What argop says when every write fails on a full disk, or on a pipe whose
+// reader has gone.
+std::string const full_message = "argop: write error: No space left on device\n";
+std::string const pipe_message = "argop: write error: Broken pipe\n";
+
 struct failure_case {
     std::string name;
     launch how;
@@ -177,18 +188,15 @@ void PrintTo(failure_case const& c, std::ostream* os)
 
 std::vector<failure_case> failure_cases()
 {
-    std::string const full = "argop: write error: No space left on device\n";
-    std::string const pipe = "argop: write error: Broken pipe\n";
-    auto const many = [] { return numbered(many_count); };
     return {
-        {"full_disk", {sink::full}, given({"a"}), full, 1, 0},
-        {"full_disk_many", {sink::full}, many, full, 1, 0},
+        {"full_disk", {sink::full}, given({"a"}), full_message, 1, 0},
+        {"full_disk_many", {sink::full}, many, full_message, 1, 0},
         {"full_disk_nothing_to_write", {sink::full}, given({}), "", 0, 0},
         {"closed", {sink::closed}, given({"a"}), "argop: write error: Bad file descriptor\n", 1, 0},
         {"closed_nothing_to_write", {sink::closed}, given({}), "", 0, 0},
         // On Windows, which has no SIGPIPE, this is every broken pipe.
-        {"broken_pipe_ignored", {sink::broken, true}, given({"a"}), pipe, 1, 0},
-        {"broken_pipe_ignored_many", {sink::broken, true}, many, pipe, 1, 0},
+        {"broken_pipe_ignored", {sink::broken, true}, given({"a"}), pipe_message, 1, 0},
+        {"broken_pipe_ignored_many", {sink::broken, true}, many, pipe_message, 1, 0},
 #ifndef _WIN32
         {"broken_pipe_default", {sink::broken, false}, given({"a"}), "", -1, SIGPIPE},
 #endif
@@ -227,8 +235,7 @@ TEST_P(messages_test, stay_whole_when_runs_share_standard_error)
     }
     constexpr int runs = 200;
     auto const got = run_together(argop, {"a"}, runs, {out, true});
-    std::string const message = out == sink::full ? "argop: write error: No space left on device\n"
-                                                  : "argop: write error: Broken pipe\n";
+    std::string const& message = out == sink::full ? full_message : pipe_message;
     std::string expected;
     for (int i = 0; i < runs; ++i) {
         expected += message;

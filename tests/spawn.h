@@ -61,8 +61,8 @@ std::size_t longest_argument(std::string const& program);
 
 // Runs program with args as argv[1..]; argv[0] is program itself. On
 // Windows the arguments are UTF-8 and go to the child as UTF-16, as any
-// shell sends them. A command
-// in ARGOP_LAUNCHER, if set, runs it instead (as in valgrind PROGRAM ARGS).
+// shell sends them. A command in ARGOP_LAUNCHER, if set, runs it instead
+// (as in valgrind PROGRAM ARGS).
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how = {});
 
 #ifdef _WIN32
