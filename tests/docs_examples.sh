@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Runs the example commands of the README (```console blocks) and the man page (.EX blocks) and compares what they print with what the docs show.
 #
-# Usage: tests/docs_examples.sh ARGOP README.md argop.1
+# Usage: tests/docs_examples.sh ARGOP README.md argop.1 [OPERATION]
 # A line "$ COMMAND" is run by bash with ARGOP's folder first on PATH; the
 # lines after it, up to the next command or the block's end, are its output.
+# The docs show the default operation's output: OPERATION, when given, names
+# the other one that ARGOP links, and the examples are skipped (status 77).
 set -euo pipefail
 
 argop=$1
 readme=$2
 man=$3
+if (($# > 3)); then
+    echo "skipped: the examples show the default operation's output, and argop links $4"
+    exit 77
+fi
 bin=$(cd "$(dirname "$argop")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

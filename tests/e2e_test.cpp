@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -13,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "check.h"
 #include "lines.h"
 #include "spawn.h"
 
@@ -80,25 +79,24 @@ std::vector<std::string> numbered(int count)
     return args;
 }
 
-// Both tables run argop on as many arguments as one command line holds.
+// As many arguments as one command line holds.
 std::vector<std::string> many()
 {
     return numbered(many_count);
 }
 
-using make_args = std::function<std::vector<std::string>()>;
-
-make_args given(std::vector<std::string> args)
+// What a run that wrote every line owes, whatever the operation.
+void expect_report(outcome const& got, std::vector<std::string> const& args)
 {
-    return [args] { return args; };
+    EXPECT_TRUE(same_report(got.out, as_written(lines(args))));
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.signal, 0);
+    EXPECT_EQ(got.status, 0);
 }
 
-// The arguments of a case are made when its test runs: the large ones
-// cost time that the other tests of the process should not pay.
 struct line_case {
     std::string name;
-    make_args args;
-    std::optional<std::string> expected; // lines(args) when not given
+    std::vector<std::string> args;
 };
 
 // gtest prints a parameter that fails; the name says which case it was.
@@ -107,43 +105,27 @@ void PrintTo(line_case const& c, std::ostream* os)
     *os << c.name;
 }
 
-std::vector<line_case> line_cases()
-{
-    return {
-        {"none", given({}), ""},
-        {"two", given({"alpha", "beta"}), "alpha:\toperation\nbeta:\toperation\n"},
-        {"empty", given({""}), ":\toperation\n"},
-        {"empties", given({"", ""}), ":\toperation\n:\toperation\n"},
-        {"spaces", given({" a  b "}), " a  b :\toperation\n"},
-        {"colon_tab_newline", given({"a:b", "c\td", "e\nf"}),
-         "a:b:\toperation\nc\td:\toperation\ne\nf:\toperation\n"},
-        {"quotes_backslashes", given({"\"", "a\\", "\\\"b\\\\", "c\\d"}),
-         "\":\toperation\na\\:\toperation\n\\\"b\\\\:\toperation\nc\\d:\toperation\n"},
-        {"dashes", given({"-x", "--help", "--", "-", "--version"}),
-         "-x:\toperation\n--help:\toperation\n--:\toperation\n-:\toperation\n"
-         "--version:\toperation\n"},
-        {"wildcards", given({"*", "?", "*.cpp", "[a-z]*"}),
-         "*:\toperation\n?:\toperation\n*.cpp:\toperation\n[a-z]*:\toperation\n"},
-        {"same_twice", given({"same", "same"}), "same:\toperation\nsame:\toperation\n"},
-        // UTF-8: two-byte, three-byte, a fullwidth quotation mark (U+FF02)
-        // inside an argument with a space, and a character outside the BMP.
-        {"utf8",
-         given({"caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac",
-                "a\xef\xbc\x82"
-                "b c",
-                "\xf0\x9f\x98\x80"}),
-         "caf\xc3\xa9:\toperation\n\xe6\x97\xa5\xe6\x9c\xac:\toperation\n"
-         "a\xef\xbc\x82"
-         "b c:\toperation\n\xf0\x9f\x98\x80:\toperation\n"},
-        {"high_bytes", given({sendable("\x80\xff"), sendable("\xe9t\xe9")}), std::nullopt},
-        {"every_byte", [] { return std::vector<std::string>{sendable(byte_range(1, 255))}; },
-         std::nullopt},
-        {"many", many, std::nullopt},
-        {"longest",
-         [] { return std::vector<std::string>{std::string(longest_argument(argop), 'x')}; },
-         std::nullopt},
-    };
-}
+std::vector<line_case> const line_cases{
+    {"none", {}},
+    {"two", {"alpha", "beta"}},
+    {"empty", {""}},
+    {"empties", {"", ""}},
+    {"spaces", {" a  b "}},
+    {"colon_tab_newline", {"a:b", "c\td", "e\nf"}},
+    {"quotes_backslashes", {"\"", "a\\", "\\\"b\\\\", "c\\d"}},
+    {"dashes", {"-x", "--help", "--", "-", "--version"}},
+    {"wildcards", {"*", "?", "*.cpp", "[a-z]*"}},
+    {"same_twice", {"same", "same"}},
+    // UTF-8: two-byte, three-byte, a fullwidth quotation mark (U+FF02)
+    // inside an argument with a space, and a character outside the BMP.
+    {"utf8",
+     {"caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac",
+      "a\xef\xbc\x82"
+      "b c",
+      "\xf0\x9f\x98\x80"}},
+    {"high_bytes", {sendable("\x80\xff"), sendable("\xe9t\xe9")}},
+    {"every_byte", {sendable(byte_range(1, 255))}},
+};
 
 // Every case goes once through a pipe read to its end and once into a file.
 class lines_test : public testing::TestWithParam<std::tuple<line_case, sink>> {};
@@ -151,21 +133,46 @@ class lines_test : public testing::TestWithParam<std::tuple<line_case, sink>> {}
 TEST_P(lines_test, writes_exactly_one_line_per_argument)
 {
     auto const& [c, out] = GetParam();
-    auto const args = c.args();
-    auto const got = run(argop, args, {out});
-    EXPECT_EQ(got.out, as_written(c.expected.value_or(lines(args))));
-    EXPECT_EQ(got.err, "");
-    EXPECT_EQ(got.signal, 0);
-    EXPECT_EQ(got.status, 0);
+    expect_report(run(argop, c.args, {out}), c.args);
 }
 
 INSTANTIATE_TEST_SUITE_P(argop, lines_test,
-                         testing::Combine(testing::ValuesIn(line_cases()),
+                         testing::Combine(testing::ValuesIn(line_cases),
                                           testing::Values(sink::pipe, sink::file)),
                          [](auto const& test) {
                              return std::get<0>(test.param).name + "_" +
                                     name(std::get<1>(test.param));
                          });
+
+// The large vectors, made only when their test runs.
+class large_test : public testing::TestWithParam<sink> {};
+
+TEST_P(large_test, many_arguments)
+{
+    auto const args = many();
+    expect_report(run(argop, args, {GetParam()}), args);
+}
+
+TEST_P(large_test, the_longest_argument)
+{
+    std::vector<std::string> const args{std::string(longest_argument(argop), 'x')};
+    expect_report(run(argop, args, {GetParam()}), args);
+}
+
+INSTANTIATE_TEST_SUITE_P(argop, large_test, testing::Values(sink::pipe, sink::file),
+                         [](auto const& test) { return name(test.param); });
+
+// The bytes that the README shows for `argop alpha beta`, spelt out rather
+// than made by lines().
+TEST(default_operation, writes_the_documented_bytes)
+{
+    if (!default_operation()) {
+        GTEST_SKIP() << not_the_default_operation();
+    }
+    auto const got = run(argop, {"alpha", "beta"});
+    EXPECT_EQ(got.out, as_written("alpha:\toperation\nbeta:\toperation\n"));
+    EXPECT_EQ(got.status, 0);
+}
 
 // What argop says when every write fails on a full disk, or on a pipe whose
 // reader has gone.
@@ -175,7 +182,7 @@ std::string const pipe_message = "argop: write error: Broken pipe\n";
 struct failure_case {
     std::string name;
     launch how;
-    make_args args;
+    std::vector<std::string> args;
     std::string err;
     int status;
     int signal;
@@ -186,41 +193,55 @@ void PrintTo(failure_case const& c, std::ostream* os)
     *os << c.name;
 }
 
-std::vector<failure_case> failure_cases()
-{
-    return {
-        {"full_disk", {sink::full}, given({"a"}), full_message, 1, 0},
-        {"full_disk_many", {sink::full}, many, full_message, 1, 0},
-        {"full_disk_nothing_to_write", {sink::full}, given({}), "", 0, 0},
-        {"closed", {sink::closed}, given({"a"}), "argop: write error: Bad file descriptor\n", 1, 0},
-        {"closed_nothing_to_write", {sink::closed}, given({}), "", 0, 0},
-        // On Windows, which has no SIGPIPE, this is every broken pipe.
-        {"broken_pipe_ignored", {sink::broken, true}, given({"a"}), pipe_message, 1, 0},
-        {"broken_pipe_ignored_many", {sink::broken, true}, many, pipe_message, 1, 0},
-#ifndef _WIN32
-        {"broken_pipe_default", {sink::broken, false}, given({"a"}), "", -1, SIGPIPE},
-#endif
-    };
-}
-
-class failure_test : public testing::TestWithParam<failure_case> {};
-
 char const* const no_full_device = "no device here on which every write fails as on a full disk";
 
-TEST_P(failure_test, reports_output_that_could_not_be_written)
+void expect_failure(failure_case const& c, std::vector<std::string> const& args)
 {
-    auto const& c = GetParam();
     if (c.how.out == sink::full && !have_full_device()) {
         GTEST_SKIP() << no_full_device;
     }
-    auto const got = run(argop, c.args(), c.how);
+    auto const got = run(argop, args, c.how);
     EXPECT_EQ(got.err, as_written(c.err));
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.signal, c.signal);
 }
 
-INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases()),
+class failure_test : public testing::TestWithParam<failure_case> {};
+
+TEST_P(failure_test, reports_output_that_could_not_be_written)
+{
+    expect_failure(GetParam(), GetParam().args);
+}
+
+std::vector<failure_case> const failure_cases{
+    {"full_disk", {sink::full}, {"a"}, full_message, 1, 0},
+    {"full_disk_nothing_to_write", {sink::full}, {}, "", 0, 0},
+    {"closed", {sink::closed}, {"a"}, "argop: write error: Bad file descriptor\n", 1, 0},
+    {"closed_nothing_to_write", {sink::closed}, {}, "", 0, 0},
+    // On Windows, which has no SIGPIPE, this is every broken pipe.
+    {"broken_pipe_ignored", {sink::broken, true}, {"a"}, pipe_message, 1, 0},
+#ifndef _WIN32
+    {"broken_pipe_default", {sink::broken, false}, {"a"}, "", -1, SIGPIPE},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases),
                          [](auto const& test) { return test.param.name; });
+
+// A failure at the first of many lines is reported as one at a single line.
+class large_failure_test : public testing::TestWithParam<failure_case> {};
+
+TEST_P(large_failure_test, reports_output_that_could_not_be_written)
+{
+    expect_failure(GetParam(), many());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    argop, large_failure_test,
+    testing::Values(failure_case{"full_disk_many", {sink::full}, {}, full_message, 1, 0},
+                    failure_case{
+                        "broken_pipe_ignored_many", {sink::broken, true}, {}, pipe_message, 1, 0}),
+    [](auto const& test) { return test.param.name; });
 
 // Runs that share one standard error, as under xargs -P or make -j, each
 // leave their message as one whole line: every run fails on a full disk,
@@ -277,7 +298,7 @@ TEST(close, a_failed_close_is_a_write_error)
     auto const got =
         run("strace", {"-qq", "-o", "/dev/null", "-e",
                        "inject=close:error=EIO:when=" + std::to_string(nth), argop, "a"});
-    EXPECT_EQ(got.out, "a:\toperation\n");
+    EXPECT_EQ(got.out, lines({"a"}));
     EXPECT_EQ(got.err, "argop: write error: Input/output error\n");
     EXPECT_EQ(got.status, 1);
 }
@@ -290,7 +311,7 @@ constexpr std::size_t oom_limit = ARGOP_OOM_LIMIT;
 TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 {
     auto const got = run(argop_oom, {"a", "b", std::string(oom_limit + oom_limit / 4, 'x'), "d"});
-    EXPECT_EQ(got.out, as_written("a:\toperation\nb:\toperation\n"));
+    EXPECT_EQ(got.out, as_written(lines({"a", "b"})));
     EXPECT_EQ(got.err, as_written("argop: memory exhausted\n"));
     EXPECT_EQ(got.signal, 0);
     EXPECT_EQ(got.status, 1);
@@ -299,10 +320,7 @@ TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 TEST(out_of_memory, allocator_lets_small_runs_through)
 {
     std::vector<std::string> const args{"a", std::string(oom_limit - 1024, 'y')};
-    auto const got = run(argop_oom, args);
-    EXPECT_EQ(got.out, as_written(lines(args)));
-    EXPECT_EQ(got.err, "");
-    EXPECT_EQ(got.status, 0);
+    expect_report(run(argop_oom, args), args);
 }
 
 #ifdef _WIN32
@@ -382,32 +400,13 @@ void PrintTo(command_line_case const& c, std::ostream* os)
     *os << c.name;
 }
 
-// The arguments that argop's report names, one per line.
-std::vector<std::string> reported(std::string const& out)
-{
-    std::vector<std::string> args;
-    std::string const end = ":\toperation\r\n";
-    for (std::size_t at = 0; at < out.size();) {
-        std::size_t const next = out.find(end, at);
-        if (next == std::string::npos) {
-            args.push_back("(unterminated) " + out.substr(at));
-            break;
-        }
-        args.push_back(out.substr(at, next - at));
-        at = next + end.size();
-    }
-    return args;
-}
-
 class command_line_test : public testing::TestWithParam<command_line_case> {};
 
 TEST_P(command_line_test, splits_as_documented)
 {
     auto const& c = GetParam();
-    auto const got = run_command_line(argop, c.tail);
-    EXPECT_EQ(reported(got.out), c.args) << "command line tail: " << c.tail;
-    EXPECT_EQ(got.err, "");
-    EXPECT_EQ(got.status, 0);
+    SCOPED_TRACE("command line tail: " + c.tail);
+    expect_report(run_command_line(argop, c.tail), c.args);
 }
 
 INSTANTIATE_TEST_SUITE_P(

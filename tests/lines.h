@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "operation.h"
+
 // Bytes first to last, in order, as one string.
 inline std::string byte_range(int first, int last)
 {
@@ -14,11 +16,16 @@ inline std::string byte_range(int first, int last)
     return s;
 }
 
+// What argop writes for args: each argument, ":\t", what the operation that
+// is linked in returns for it, and "\n". Nothing here knows what that is.
 inline std::string lines(std::vector<std::string> const& args)
 {
     std::string all;
     for (auto const& a : args) {
-        all += a + ":\toperation\n";
+        all += a;
+        all += ":\t";
+        all += operation(a);
+        all += '\n';
     }
     return all;
 }

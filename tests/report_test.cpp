@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "lines.h"
 #include "report.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(report, skips_the_program_name)
 TEST(report, writes_one_line_per_argument_in_order)
 {
     char const* const argv[] = {"argop", "alpha", "", "beta", nullptr};
-    EXPECT_EQ(report_of(4, argv), "alpha:\toperation\n:\toperation\nbeta:\toperation\n");
+    EXPECT_EQ(report_of(4, argv), lines({"alpha", "", "beta"}));
 }
 
 TEST(report, leaves_the_argument_vector_alone)

@@ -1,4 +1,5 @@
-// libFuzzer target: whatever the arguments, the loop writes exactly their report lines.
+// libFuzzer target: whatever the arguments, the loop writes exactly their report lines, with the
+// operation that is linked in.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lines.h"
 #include "report.h"
 
 namespace {
@@ -37,16 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::vector<std::string> const args = split(input);
 
     std::vector<char const*> argv{"argop"};
-    std::string expected;
     for (auto const& a : args) {
         argv.push_back(a.c_str());
-        expected += a + ":\toperation\n";
     }
     argv.push_back(nullptr);
 
     std::ostringstream out;
     if (!report(out, static_cast<int>(args.size() + 1), argv.data()) || !out ||
-        out.str() != expected) {
+        out.str() != lines(args)) {
         std::abort();
     }
     return 0;
