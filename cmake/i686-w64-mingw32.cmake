@@ -20,8 +20,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Only running the tests needs Wine; argop.exe builds without it.
+# Only running the tests needs Wine; argop.exe builds without it. Every
+# program runs in a Wine prefix of the build's own, quietly, and without the
+# offers to install .NET and a browser engine that a new prefix makes.
 find_program(WINE NAMES wine)
 if(WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE}")
+    set(ARGOP_WINE_ENVIRONMENT env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine" WINEDEBUG=-all
+                               "WINEDLLOVERRIDES=mscoree,mshtml=")
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${ARGOP_WINE_ENVIRONMENT} "${WINE}")
 endif()

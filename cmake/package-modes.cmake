@@ -1,13 +1,19 @@
-# Run by CPack after it has made a .deb (CPACK_POST_BUILD_SCRIPTS): the ar members' modes as a umask of 022 gives them.
+# Run by CPack before it packs and after it has packed: the modes that a umask of 022 gives, whatever the packager's umask.
 #
-# CPack writes debian-binary, control.tar.gz and data.tar.gz under the
-# packager's umask and copies each file's mode into its ar header, after
-# cmake/modes.cmake has run; a umask of 077 would leave "100600" there and
-# make other bytes than a build under 022. The mode is the 8-byte field at
-# offset 40 of each 60-byte member header.
-if(NOT CPACK_GENERATOR STREQUAL "DEB" OR CMAKE_HOST_WIN32)
+# CMake makes directories with mkdir(2), which the umask trims, and CPack
+# packs the modes that it finds on disk; CPack also writes the members of a
+# .deb under the umask and copies their modes into the ar headers.
+if(CMAKE_HOST_WIN32)
     return()
 endif()
+if(NOT DEFINED CPACK_PACKAGE_FILES)
+    # Before: directories 0755; files 0755 when their owner may run them,
+    # else 0644.
+    execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_DIRECTORY}" COMMAND_ERROR_IS_FATAL ANY)
+    return()
+endif()
+# After, for a .deb: the mode is the 8-byte field at offset 40 of each
+# 60-byte ar member header.
 set(mode_file "${CPACK_TEMPORARY_DIRECTORY}.ar-mode")
 file(WRITE "${mode_file}" "100644  ")
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)

@@ -1,0 +1,41 @@
+# Read by cpack for each package it makes: the components of each release file, its modes, and the file list of the source package.
+if(CPACK_INSTALLED_DIRECTORIES)
+    # The source package: the files of the list, and the list itself, so
+    # that a tree unpacked from it packs the same files again. In a git
+    # work tree the list is what git tracks; an unpacked source package
+    # brings its own. Names go to tar one per line, exactly as written.
+    set(src "${CPACK_ARGOP_SOURCE_DIR}")
+    set(stage "${CPACK_ARGOP_SOURCE_STAGE}")
+    set(list "${stage}/${CPACK_ARGOP_SOURCE_LIST}")
+    file(REMOVE_RECURSE "${stage}")
+    file(MAKE_DIRECTORY "${stage}")
+    if(EXISTS "${src}/.git")
+        find_program(ARGOP_GIT git)
+        if(NOT ARGOP_GIT)
+            message(FATAL_ERROR "The source package takes its file list from git, and git was not found.")
+        endif()
+        execute_process(COMMAND "${ARGOP_GIT}" -c core.quotePath=false ls-files
+                        WORKING_DIRECTORY "${src}" OUTPUT_FILE "${list}" COMMAND_ERROR_IS_FATAL ANY)
+    elseif(EXISTS "${src}/${CPACK_ARGOP_SOURCE_LIST}")
+        file(COPY_FILE "${src}/${CPACK_ARGOP_SOURCE_LIST}" "${list}")
+    else()
+        message(FATAL_ERROR "The source package is made from a list of files: `git ls-files` in a git work "
+                            "tree, or the ${CPACK_ARGOP_SOURCE_LIST} file of an unpacked source package. "
+                            "${src} has neither.")
+    endif()
+    # git quotes a name with a control character, a quote or a backslash.
+    file(STRINGS "${list}" quoted REGEX "^\"")
+    if(quoted)
+        message(FATAL_ERROR "The source package cannot carry a file name that git quotes: ${quoted}")
+    endif()
+    execute_process(COMMAND tar -C "${src}" --verbatim-files-from -T "${list}" -cf -
+                    COMMAND tar -C "${stage}" -xf -
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(CPACK_INSTALLED_DIRECTORIES "${stage};/")
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+    set(CPACK_COMPONENTS_ALL runtime deb)
+else()
+    set(CPACK_COMPONENTS_ALL runtime archive)
+    # One top folder, named as the file.
+    set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+endif()

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Checks of the release files, each the way its users check it; run by CTest, one check a test.
+#
+# Usage: check.sh CHECK ARGS...   (the checks and their arguments are below)
+# A check that needs a tool which is missing here exits 77, which CTest
+# reports as skipped, with the reason.
+set -euo pipefail
+
+need() { # TOOL...
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+}
+
+# The paths that the install rules record for COMPONENT..., under PREFIX,
+# sorted: what a package must hold, no more and no less.
+expected() { # LISTS-DIR PREFIX COMPONENT...
+    local dir=$1 prefix=$2
+    shift 2
+    local component
+    for component; do
+        sed "s|^|$prefix|" "$dir/$component.txt"
+    done | LC_ALL=C sort
+}
+
+same_list() { # WHAT EXPECTED-FILE GOT-FILE
+    if ! diff -u "$2" "$3"; then
+        echo "$1 differs from what the install rules put there (- expected, + found)" >&2
+        exit 1
+    fi
+    echo "$1: $(wc -l <"$3") files, as the install rules say"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The arguments of every run of a packaged program: its output must be the
+# built program's, byte for byte.
+sample=(alpha 'two words' --version)
+
+check=$1
+shift
+case $check in
+checksums) # DIR FILE...
+    cd "$1"
+    shift
+    for file; do sha256sum -c "$file.sha256"; done
+    ;;
+deb-lintian) # DEB
+    need lintian
+    lintian --fail-on error,warning,info --display-info "$1"
+    echo "lintian: nothing to report"
+    ;;
+deb-contents) # DEB LISTS-DIR
+    need dpkg-deb
+    dpkg-deb -I "$1"
+    dpkg-deb -c "$1" | awk '{ print $NF }' | grep -v '/$' | LC_ALL=C sort >"$work/got"
+    expected "$2" ./usr/ runtime deb >"$work/expected"
+    same_list "the .deb" "$work/expected" "$work/got"
+    ;;
+deb-install) # DEB BUILT-ARGOP
+    # A real dpkg install into an empty root of its own, then one run of
+    # the installed program, and its ELF hardening as installed.
+    need dpkg groff readelf
+    root=$work/root
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+    touch "$root/var/lib/dpkg/status"
+    dpkg --root="$root" --force-script-chrootless -i "$1"
+    cmp <("$2" "${sample[@]}") <("$root/usr/bin/argop" "${sample[@]}")
+    groff -man -ww -z <(zcat "$root/usr/share/man/man1/argop.1.gz")
+    readelf -lW "$root/usr/bin/argop" | grep -E 'Elf file type|GNU_STACK|GNU_RELRO'
+    readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_STACK.* RW ' # not executable
+    readelf -d "$root/usr/bin/argop" | grep -q 'FLAGS_1.*NOW.*PIE'
+    echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
+    ;;
+deb-shared) # DEB
+    # A build against the shared libraries names them, and says that it
+    # holds no part of them.
+    need dpkg-deb
+    dpkg-deb -f "$1" Depends | grep -E 'libc6.*libstdc\+\+6|libstdc\+\+6.*libc6'
+    dpkg-deb --fsys-tarfile "$1" | tar -xO ./usr/share/doc/argop/copyright | grep -q 'holds no'
+    echo "the .deb declares its shared libraries"
+    ;;
+archive-contents) # ARCHIVE TOP LISTS-DIR
+    case $1 in
+    *.zip) need unzip && unzip -Z1 "$1" ;;
+    *) tar --quoting-style=literal -tzf "$1" ;;
+    esac | grep -v '/$' | LC_ALL=C sort >"$work/got"
+    expected "$3" "$2/" runtime archive >"$work/expected"
+    same_list "${1##*/}" "$work/expected" "$work/got"
+    ;;
+archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM [EMULATOR...]
+    # A clean unpack and one run, compared with the built program's.
+    archive=$1 program=$2 built=$3
+    shift 3
+    case $archive in
+    *.zip) need unzip && unzip -q "$archive" -d "$work" ;;
+    *) tar -xzf "$archive" -C "$work" ;;
+    esac
+    cmp <("$@" "$built" "${sample[@]}") <("$@" "$work/$program" "${sample[@]}")
+    echo "${program##*/} from ${archive##*/} runs as the built one"
+    ;;
+zip-crlf) # ZIP TOP TEXT...
+    need unzip
+    zip=$1 top=$2
+    shift 2
+    for text; do
+        if unzip -p "$zip" "$top/$text" | grep -qv $'\r$'; then
+            echo "$text has a line that does not end in CR LF" >&2
+            exit 1
+        fi
+    done
+    echo "every line of $* ends in CR LF"
+    ;;
+elf-hardening) # PROGRAM CXX OBJECTS-AND-LIBRARIES...
+    # report() has a stack-protector check and starts with endbr64.
+    need objdump
+    program=$1 cxx=$2
+    shift 2
+    objdump -d --no-show-raw-insn -C "$program" |
+        awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
+             on && /^$/ { on = 0 } on' >"$work/report"
+    head -3 "$work/report"
+    [[ $(head -1 "$work/report") == *endbr64* ]]
+    # The canary: read from the thread's guard word on entry, checked on return.
+    grep -qE 'mov +%fs:0x28,' "$work/report"
+    grep -qE '(sub|xor) +%fs:0x28,' "$work/report"
+    echo "report() starts with endbr64 and checks its canary"
+    # The linker marks a program for IBT and SHSTK only when every object
+    # in it is marked. Debian 12's C library is not: name how many objects
+    # keep argop from it, and check that none of them is argop's own.
+    "$cxx" -static-pie -Wl,-z,cet-report=warning -o "$work/relinked" "$@" 2>"$work/cet" || true
+    if grep 'missing IBT and SHSTK' "$work/cet" | grep -F -e "$(printf '%s\n' "$@")"; then
+        echo "an object of argop's own is not marked for CET" >&2
+        exit 1
+    fi
+    echo "objects linked into argop without a CET property: $(grep -c 'missing IBT and SHSTK' "$work/cet" || true), none of them argop's"
+    ;;
+pe-header) # EXE OBJDUMP
+    # The DLLs it needs, no thread-control imports, its PE flags and its
+    # time stamp.
+    need "$2"
+    "$2" -p "$1" >"$work/pe"
+    diff <(grep 'DLL Name:' "$work/pe" | awk '{ print $3 }' | sort) - <<'LIST'
+ADVAPI32.dll
+KERNEL32.dll
+msvcrt.dll
+LIST
+    if grep -wE 'GetThreadContext|SetThreadContext|SuspendThread|ResumeThread|OpenProcess' "$work/pe"; then
+        echo "${1##*/} imports a thread-control function" >&2
+        exit 1
+    fi
+    for flag in DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
+        grep -qw "$flag" "$work/pe"
+    done
+    grep -q 'Time/Date.*1970' "$work/pe"
+    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports from 3 DLLs; DYNAMIC_BASE, NX_COMPAT, TERMINAL_SERVICE_AWARE; time stamp 0"
+    ;;
+source) # TARBALL TOP SOURCE-DIR LIST-NAME
+    # Exactly the files that git tracks, and the list that it carries.
+    tar --quoting-style=literal -tzf "$1" | sed "s|^$2/||" | grep -v '/$' | LC_ALL=C sort >"$work/got"
+    if [[ -e $3/.git ]]; then
+        need git
+        { git -C "$3" -c core.quotePath=false ls-files; echo "$4"; } | LC_ALL=C sort >"$work/expected"
+    else
+        { cat "$3/$4"; echo "$4"; } | LC_ALL=C sort >"$work/expected"
+    fi
+    diff -u "$work/expected" "$work/got"
+    echo "the source package holds the $(wc -l <"$work/got") files of its list"
+    ;;
+*)
+    echo "check.sh: no check $check" >&2
+    exit 2
+    ;;
+esac
