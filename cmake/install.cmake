@@ -83,9 +83,11 @@ if(WIN32)
     else()
         argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-mingw.txt)
     endif()
+    configure_file(docs/windows-readme.txt README.txt @ONLY)
     # Notepad before Windows 10 shows a text file with bare line feeds as
-    # one long line.
-    set(argop_texts "docs/windows-readme.txt:README.txt" "LICENSE:LICENSE.txt")
+    # one long line. The line ends of the lines that a configure puts in
+    # stay as they are, hence the readme's second pass.
+    set(argop_texts "${PROJECT_BINARY_DIR}/README.txt:README.txt" "LICENSE:LICENSE.txt")
     if(argop_notices)
         list(APPEND argop_texts "docs/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
     endif()
