@@ -6,6 +6,8 @@
 #             only, no verdicts on the targets
 #   --out     where performance.md and performance.svg go (default: docs)
 # Needs valgrind, hyperfine, gnuplot, GNU time (/usr/bin/time) and a C compiler.
+# The prose of performance.md is written by hand; the script fills in the
+# blocks between "<!-- generated: NAME -->" and "<!-- end -->".
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,50 +21,32 @@ while (($#)); do
     esac
     shift
 done
-for tool in valgrind hyperfine gnuplot /usr/bin/time cc c++ cmake; do
+for tool in valgrind hyperfine gnuplot /usr/bin/time cmake; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
 
 cd "$root"
-# argop as the release preset builds it, in folders of the benchmark's own:
-# the user's build/release stays as it is, and no GoogleTest is needed. The
-# second build leaves out the compile hardening, to show what it costs.
+# argop as the release preset builds it, with the benchmark's other programs
+# built from the same targets and flags (bench/CMakeLists.txt), in folders
+# of the benchmark's own: the user's build/release stays as it is, and no
+# GoogleTest is needed. The second build leaves out the compile hardening,
+# to show what it costs.
 bench_build() { # DIR CMAKE-ARGS...
     local dir=$1
     shift
-    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
-    cmake --build "$dir" --target argop >/dev/null
+    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF -DARGOP_RELEASE_CHECKS=OFF "$@" >/dev/null
+    cmake --build "$dir" >/dev/null
 }
-bench_build build/bench
+bench_build build/bench -DARGOP_BENCH=ON
 bench_build build/bench-unhardened -DARGOP_HARDENING=OFF
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The release compile's own flags (optimisation, hardening, language), read
-# from the build, so that every variant below is compiled as argop is.
-mapfile -t release_flags < <(grep -o '"command": "[^"]*main\.cpp"' build/bench/compile_commands.json |
-    tr ' ' '\n' | grep -E '^-(O|D|f|std=)' | grep -v '^-fPIE$')
-c_flags=()
-for flag in "${release_flags[@]}"; do
-    [[ $flag == -std=* ]] || c_flags+=("$flag")
-done
-# The floor is built as argop is: a static PIE, with full RELRO, a
-# non-executable stack and packed relative relocations. Beside it, argop and
-# the floor linked the two older ways, to show what each step costs at start.
-static_pie=(-fPIE -static-pie -Wl,-z,relro,-z,now,-z,noexecstack)
-packed=(-Wl,-z,pack-relative-relocs)
-cc "${c_flags[@]}" "${static_pie[@]}" "${packed[@]}" -o "$work/floor" bench/floor.c
-cc "${c_flags[@]}" -static -o "$work/floor-static" bench/floor.c
-cc "${c_flags[@]}" "${static_pie[@]}" -o "$work/floor-static-pie" bench/floor.c
-cxx() { c++ "${release_flags[@]}" -Isrc "$@" src/main.cpp src/report.cpp src/operation.cpp; }
-cxx -static -o "$work/argop-static"
-cxx "${static_pie[@]}" -o "$work/argop-static-pie"
-cc -O2 -static -o "$work/with-args" bench/with-args.c
-
+programs=$root/build/bench/bench
 argop="$root/build/bench/argop"
 unhardened="$root/build/bench-unhardened/argop"
 printf_bin=/usr/bin/printf
-floor="$work/floor"
+floor="$programs/floor"
 format='%s:\toperation\n'
 tools=(argop printf floor)
 
@@ -144,7 +128,7 @@ median_ms() { # TOOL WORKLOAD RUNS
     local file
     file=$(args_file "$2")
     [[ $1 == harness ]] && file="$work/empty.args" && : >"$file"
-    local command="$work/with-args $file $prog"
+    local command="$programs/with_args $file $prog"
     [[ $2 == one && $1 != harness ]] && command="$prog alpha"
     hyperfine -N --warmup 3 --runs "$3" --export-csv "$work/h.csv" "$command" >/dev/null 2>&1
     awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$work/h.csv"
@@ -188,9 +172,9 @@ for w in "${workloads[@]}"; do
 done
 
 declare -A boot
-for variant in static static-pie; do
-    boot[argop,$variant]=$(startup "$work/argop-$variant")
-    boot[floor,$variant]=$(startup "$work/floor-$variant")
+for variant in static static_pie; do
+    boot[argop,$variant]=$(startup "$programs/argop_$variant")
+    boot[floor,$variant]=$(startup "$programs/floor_$variant")
 done
 boot[argop,packed]=${ins[argop,one]}
 boot[floor,packed]=${ins[floor,one]}
@@ -242,73 +226,42 @@ per_line() { # TOOL
 }
 argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
 
+# The generated blocks, one file each.
+blocks=$work/blocks
+mkdir -p "$blocks"
+
 {
-    echo "# Performance"
-    echo
     echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores,"
-    echo "$(uname -sr). argop is the \`release\` preset's build: a static PIE with full RELRO."
-    echo "printf is coreutils \`$printf_bin '$format' ARGS\`; the floor is \`bench/floor.c\`, a C"
-    echo "program linked the same way as argop, that builds the same bytes in one buffer and"
-    echo "writes them with write(2)."
-    echo "Standard output goes to /dev/null throughout."
-    echo
-    echo "## Instructions (valgrind --tool=callgrind, whole process)"
-    echo
-    label[env]="1 argument, the caller's environment ($env_bytes bytes)"
-    table ins 0 "${workloads[@]}" env
-    echo
-    echo "Every row but the last runs with an empty environment (env -i). Start-up walks the"
-    echo "environment, so the last row, with the environment that the script was started in,"
-    echo "is what a user's run costs; its figures vary with that environment."
-    echo
-    echo "## Start-up, as the static build was hardened"
-    echo
-    echo "Instructions (callgrind) for one run with 1 argument and an empty environment. Each"
-    echo "row links argop and the floor the same way; the last is how the release build links."
-    echo
+    echo "$(uname -sr)."
+} >"$blocks/measured"
+
+label[env]="1 argument, the caller's environment ($env_bytes bytes)"
+table ins 0 "${workloads[@]}" env >"$blocks/instructions"
+
+{
     echo "| linked as | argop | floor | argop - floor | argop / printf |"
     echo "|---|---:|---:|---:|---:|"
     declare -A how=(
         [static]="static (-static), no PIE"
-        [static-pie]="static PIE, full RELRO, non-executable stack"
+        [static_pie]="static PIE, full RELRO, non-executable stack"
         [packed]="the same, with packed relative relocations (release)"
     )
-    for variant in static static-pie packed; do
+    for variant in static static_pie packed; do
         echo "| ${how[$variant]} | ${boot[argop,$variant]} | ${boot[floor,$variant]} | $((boot[argop,$variant] - boot[floor,$variant])) | $(ratio "${boot[argop,$variant]}" "${ins[printf,one]}") |"
     done
-    echo
-    echo "A static PIE relocates itself before main: every pointer in its data is adjusted"
-    echo "once, at start. Packed (DT_RELR) relocations store most of them as bitmaps, which"
-    echo "are cheaper to walk than one record per pointer."
-    echo
-    echo "## The compile hardening"
-    echo
-    echo "argop as the release preset builds it, and the same build with -DARGOP_HARDENING=OFF,"
-    echo "which leaves out -fstack-protector-strong, -D_FORTIFY_SOURCE=2, -fstack-clash-protection"
-    echo "and -fcf-protection. Instructions (callgrind), empty environment."
-    echo
+} >"$blocks/startup"
+
+{
     echo "| build | start-up, 1 argument | one more report line |"
     echo "|---|---:|---:|"
     echo "| without the compile hardening | ${boot[unhardened]} | $(per_line unhardened) |"
     echo "| release, hardened | ${ins[argop,one]} | $(per_line argop) |"
-    echo
-    echo "## Wall time, median of many runs (hyperfine), ms"
-    echo
-    echo "The 1-argument runs start the program directly. The larger vectors exceed what"
-    echo "hyperfine can pass in one command string, so \`bench/with-args.c\` reads them from a"
-    echo "file and execs the program; its own cost, exec'ing the floor with no arguments, is"
-    echo "the harness column, included in the others."
-    echo
-    table ms 1 "${workloads[@]}"
-    echo
-    echo "## Peak resident memory (/usr/bin/time -v), KiB"
-    echo
-    table rss 0 "${workloads[@]}"
-    echo
-    echo "## How the cost grows with the number of arguments"
-    echo
-    echo "Instructions per run; arguments \`arg1\`, \`arg2\`, ... Plot: [performance.svg](performance.svg)."
-    echo
+} >"$blocks/hardening"
+
+table ms 1 "${workloads[@]}" >"$blocks/wall"
+table rss 0 "${workloads[@]}" >"$blocks/memory"
+
+{
     echo "| arguments | argop | printf | floor |"
     echo "|---:|---:|---:|---:|"
     for n in "${sweep[@]}"; do
@@ -317,11 +270,9 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
     echo
     echo "Cost of one more report line, from $first to $last arguments: argop $(per_line argop),"
     echo "printf $(per_line printf), floor $(per_line floor) instructions."
-    echo
-    echo "![instructions against arguments](performance.svg)"
-    echo
-    echo "## Targets"
-    echo
+} >"$blocks/sweep"
+
+{
     start=$(ratio "${ins[argop,one]}" "${ins[floor,one]}")
     start_env=$(ratio "${ins[argop,env]}" "${ins[floor,env]}")
     line=$(ratio "$(per_line argop)" "$(per_line printf)")
@@ -359,15 +310,35 @@ argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
         echo
         echo "A quick run: the sizes are small and the runs few, so no target is judged here."
     fi
-    echo
+} >"$blocks/targets"
+
+{
+    gap=$((ins[argop,one] - ins[floor,one]))
     init=$((boot[argop,static] - boot[floor,static]))
-    echo "argop's start-up costs $((ins[argop,one] - ins[floor,one])) instructions more than the floor's. $init of them, the"
-    echo "gap that is there without PIE too, are libstdc++'s stream initialisation (std::ios_base::Init,"
-    echo "which builds the classic locale's char and wchar_t facets for cout and its seven siblings):"
-    echo "any program that writes with cout pays it, and writing through cout is the design. The other"
-    echo "$((ins[argop,one] - ins[floor,one] - init)) relocate the C++ library's data, which a static PIE does at every start; the"
-    echo "floor, with far less data, pays little of that. Both are fixed sums: in a user's environment,"
-    echo "which every start-up walks, the floor costs more and the ratio falls."
-} >"$out/performance.md"
+    echo "| argop's start-up over the floor's | instructions |"
+    echo "|---|---:|"
+    echo "| in all (release, empty environment) | $gap |"
+    echo "| the gap without PIE: libstdc++'s stream initialisation | $init |"
+    echo "| the rest: relocating the C++ library's data | $((gap - init)) |"
+} >"$blocks/gap"
+
+# The hand-written report with its blocks filled in; a block that the
+# report names and the script did not make is an error.
+report=$root/docs/performance.md
+for name in $(sed -n 's/^<!-- generated: \([a-z]*\) -->$/\1/p' "$report"); do
+    [[ -f $blocks/$name ]] || { echo "bench/run.sh: $report names a block \"$name\" that it does not make" >&2; exit 1; }
+done
+awk -v dir="$blocks" '
+    /^<!-- generated: [a-z]+ -->$/ {
+        print
+        file = dir "/" $3
+        while ((getline line < file) > 0) print line
+        close(file)
+        skip = 1
+        next
+    }
+    /^<!-- end -->$/ { skip = 0 }
+    !skip' "$report" >"$work/performance.md"
+mv "$work/performance.md" "$out/performance.md"
 
 echo "wrote $out/performance.md and $out/performance.svg" >&2
