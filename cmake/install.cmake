@@ -170,7 +170,7 @@ set(CPACK_PACKAGE_CONTACT "${ARGOP_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.txt")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages" CACHE PATH "Where cpack writes the release files")
+set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
 set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
 # A Windows program is stripped when it is linked (cmake/program.cmake).
 if(WIN32)
