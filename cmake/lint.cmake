@@ -4,6 +4,13 @@ file(GLOB_RECURSE argop_lint_sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/tests/*.cpp" "${PROJECT_SOURCE_DIR}/tests/*.h"
     "${PROJECT_SOURCE_DIR}/bench/*.c" "${PROJECT_SOURCE_DIR}/bench/*.cpp")
 file(GLOB argop_program_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.cpp")
+# clang-tidy reads each file as this build compiles it; the other
+# platform's file is not compiled here.
+if(WIN32)
+    list(FILTER argop_program_sources EXCLUDE REGEX "/platform_posix\\.cpp$")
+else()
+    list(FILTER argop_program_sources EXCLUDE REGEX "/platform_windows\\.cpp$")
+endif()
 
 find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
 if(CLANG_FORMAT)

@@ -102,15 +102,35 @@ function(argop_program target)
         target_link_options(${target} PRIVATE -static)
     endif()
     if(MINGW)
-        # The PE header's time stamp would be the time of the link; left
-        # out, it is 0, and two builds of the same source give the same
-        # bytes. strip would write the time of its own run there, so an
-        # optimised build is stripped by the linker, and CPack strips no
-        # Windows program again. --tsaware: argop uses no per-user state
-        # that Remote Desktop would need to fake for it. DYNAMIC_BASE and
-        # NX_COMPAT are the linker's defaults.
+        # The PE header's time stamp is SOURCE_DATE_EPOCH, which the linker
+        # reads when it is set at the configure, and otherwise 0: two builds
+        # of the same source give the same bytes. strip would write the time
+        # of its own run there, so an optimised build is stripped by the
+        # linker, and CPack strips no Windows program again. --tsaware:
+        # argop uses no per-user state that Remote Desktop would need to
+        # fake for it. DYNAMIC_BASE and NX_COMPAT are the linker's defaults.
+        # The lowest Windows that the manifest names, Vista, is 6.0.
+        # -municode: the C runtime calls wmain, with the arguments in UTF-16.
+        if(DEFINED ENV{SOURCE_DATE_EPOCH})
+            set(stamp LINKER:--insert-timestamp)
+        else()
+            set(stamp LINKER:--no-insert-timestamp)
+        endif()
         target_link_libraries(${target} PRIVATE "${ARGOP_CRT_NOGLOB}")
-        target_link_options(${target} PRIVATE LINKER:--no-insert-timestamp LINKER:--tsaware
+        target_link_options(${target} PRIVATE ${stamp} LINKER:--tsaware -municode
+                            LINKER:--major-os-version,6 LINKER:--minor-os-version,0
+                            LINKER:--major-subsystem-version,6 LINKER:--minor-subsystem-version,0
                             $<$<CONFIG:Release,MinSizeRel>:LINKER:--strip-all>)
+    endif()
+    # The PE header's image version is argop's major.minor. CMake writes the
+    # target's VERSION there, but on a Unix host it would also rename the
+    # program after it; so a mingw-w64 build passes it with the libraries,
+    # which follow the 0.0 that CMake writes without one, and the last one
+    # counts.
+    if(MINGW)
+        target_link_libraries(${target} PRIVATE
+            "-Wl,--major-image-version,${PROJECT_VERSION_MAJOR},--minor-image-version,${PROJECT_VERSION_MINOR}")
+    elseif(MSVC)
+        set_target_properties(${target} PROPERTIES VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
     endif()
 endfunction()

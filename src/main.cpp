@@ -1,89 +1,21 @@
 // Entry point of argop: the report on standard output, and failures turned into status 1.
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <new>
 #include <string_view>
 
+#include "platform.h"
 #include "report.h"
 
 #ifdef _WIN32
-#include <io.h>
-#include <winerror.h>
-#else
-#include <unistd.h>
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 #endif
 
 namespace {
-
-#ifdef _WIN32
-int close_out()
-{
-    return _close(1);
-}
-
-void write_err(char const* data, std::size_t size)
-{
-    _write(2, data, static_cast<unsigned int>(size));
-}
-
-// The C runtime maps ERROR_BROKEN_PIPE to EPIPE, but ERROR_NO_DATA (a pipe
-// whose reader has closed it) and ERROR_PIPE_NOT_CONNECTED come through as
-// EINVAL, with the system's code in _doserrno, in msvcrt and the UCRT
-// alike; a reader that has gone is a broken pipe, as elsewhere.
-int reason()
-{
-    unsigned long const code = _doserrno;
-    if (errno == EINVAL && (code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)) {
-        return EPIPE;
-    }
-    return errno;
-}
-
-// Copies the system's description of err to room bytes at out, cut short
-// if need be; returns the bytes copied. strerror_s, as MSVC deprecates
-// strerror (C4996), and both Windows runtimes have it.
-std::size_t describe(int err, char* out, std::size_t room)
-{
-    if (room == 0 || strerror_s(out, room, err) != 0) {
-        return 0;
-    }
-    return std::strlen(out);
-}
-#else
-int close_out()
-{
-    return close(1);
-}
-
-void write_err(char const* data, std::size_t size)
-{
-    // A signal may cut a write short; what is left goes in a write of its
-    // own. A write that takes nothing has failed as surely as one that
-    // returns an error, and trying it again would never end.
-    while (size > 0) {
-        ssize_t const done = write(2, data, size);
-        if (done == 0 || (done < 0 && errno != EINTR)) {
-            return;
-        }
-        if (done > 0) {
-            data += done;
-            size -= static_cast<std::size_t>(done);
-        }
-    }
-}
-
-int reason()
-{
-    return errno;
-}
-
-std::size_t describe(int err, char* out, std::size_t room)
-{
-    return std::string_view(std::strerror(err)).copy(out, room);
-}
-#endif
 
 // Writes "argop: WHAT[: strerror(ERR)]\n" to standard error in one write, so
 // that runs sharing standard error never mix their messages, and without
@@ -106,9 +38,7 @@ int fail(std::string_view what, int err)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(int argc, char const* const argv[])
 {
     int status = 0;
     try {
@@ -137,3 +67,32 @@ int main(int argc, char* argv[])
     }
     return status;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over whole only in UTF-16: the loop gets them
+// in UTF-8, every one converted before it starts.
+// cppcheck-suppress unusedFunction ; the C runtime's entry point with -municode
+int wmain(int argc, wchar_t* argv[])
+{
+    try {
+        std::vector<std::string> const args = utf8_arguments(argc, argv);
+        std::vector<char const*> utf8;
+        utf8.reserve(args.size() + 1);
+        std::transform(args.begin(), args.end(), std::back_inserter(utf8),
+                       [](std::string const& arg) { return arg.c_str(); });
+        utf8.push_back(nullptr);
+        return run(argc, utf8.data());
+    } catch (std::bad_alloc const&) {
+        // run() catches its own: this is the conversion's, before any
+        // line was written.
+        return fail("memory exhausted", 0);
+    }
+}
+#else
+int main(int argc, char* argv[])
+{
+    return run(argc, argv);
+}
+#endif

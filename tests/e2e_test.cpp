@@ -35,9 +35,8 @@ std::string as_written(std::string const& s)
     return crlf;
 }
 
-// Arguments travel as UTF-16 and, with the UTF-8 code page of argop's
-// manifest, arrive as UTF-8: a string of bytes is sent as the characters
-// U+0000 to U+00FF that its bytes name.
+// Arguments travel as UTF-16 and reach the loop as UTF-8: a string of bytes
+// is sent as the characters U+0000 to U+00FF that its bytes name.
 std::string sendable(std::string const& bytes)
 {
     std::string utf8;
@@ -305,13 +304,19 @@ TEST(close, a_failed_close_is_a_write_error)
 #endif
 
 // argop_oom refuses every allocation of ARGOP_OOM_LIMIT bytes or more, so
-// copying the large third argument runs out of memory after two lines.
+// copying the large third argument runs out of memory: in the loop, after
+// two lines, or on Windows while the arguments are converted to UTF-8,
+// before the loop has written anything.
 constexpr std::size_t oom_limit = ARGOP_OOM_LIMIT;
 
 TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 {
     auto const got = run(argop_oom, {"a", "b", std::string(oom_limit + oom_limit / 4, 'x'), "d"});
-    EXPECT_EQ(got.out, as_written(lines({"a", "b"})));
+#ifdef _WIN32
+    EXPECT_EQ(got.out, "");
+#else
+    EXPECT_EQ(got.out, lines({"a", "b"}));
+#endif
     EXPECT_EQ(got.err, as_written("argop: memory exhausted\n"));
     EXPECT_EQ(got.signal, 0);
     EXPECT_EQ(got.status, 1);
@@ -365,16 +370,27 @@ TEST(windows, the_exe_carries_the_project_version)
     EXPECT_NE(version_string(info, "LegalCopyright").find("argop developers"), std::string::npos);
 }
 
+// The manifest that Windows reads from program, or "" when it has none.
+std::string manifest_of(std::string const& program)
+{
+    std::string const path = locate(program);
+    HMODULE exe = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (exe == nullptr) {
+        return "";
+    }
+    std::string manifest;
+    if (HRSRC found = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {
+        manifest.assign(static_cast<char const*>(LockResource(LoadResource(exe, found))),
+                        SizeofResource(exe, found));
+    }
+    FreeLibrary(exe);
+    return manifest;
+}
+
 TEST(windows, the_exe_carries_its_manifest)
 {
-    std::string const path = locate(argop);
-    HMODULE exe = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(exe, nullptr);
-    HRSRC found = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
-    ASSERT_NE(found, nullptr) << "no manifest resource";
-    auto const* text = static_cast<char const*>(LockResource(LoadResource(exe, found)));
-    std::string const manifest(text, SizeofResource(exe, found));
-    FreeLibrary(exe);
+    std::string const manifest = manifest_of(argop);
+    ASSERT_NE(manifest, "") << "no manifest resource in " << locate(argop);
     EXPECT_NE(manifest.find(R"(level="asInvoker")"), std::string::npos);
     // Windows 10 and 11, and Vista, the first and last that it names.
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
@@ -387,8 +403,10 @@ TEST(windows, the_exe_carries_its_manifest)
 }
 
 // Command lines as a shell or another program writes them, split by the C
-// runtime. The expectations are Microsoft's documented rules ("Parsing C++
-// command-line arguments"), not what one runtime happens to do.
+// runtime. These rows are the ones where Microsoft's documented rules
+// ("Parsing C++ command-line arguments", which the UCRT of an MSVC build
+// follows) and the older rules that msvcrt.dll keeps agree; the README
+// shows where they part.
 struct command_line_case {
     std::string name;
     std::string tail; // after the program's quoted name and a space
@@ -418,12 +436,79 @@ INSTANTIATE_TEST_SUITE_P(
         command_line_case{"odd_backslashes_before_a_quote", R"(a\\\"b c d)", {R"(a\"b)", "c", "d"}},
         command_line_case{
             "even_backslashes_before_a_quote", R"(a\\\\"b c" d e)", {R"(a\\b c)", "d", "e"}},
-        command_line_case{"doubled_quote_inside_quotes", R"(a"b"" c d)", {R"(ab" c d)"}},
         command_line_case{"backslash_before_the_closing_quote", R"("a\\" b)", {R"(a\)", "b"}},
         command_line_case{"unterminated_quote", R"("a b)", {"a b"}},
         command_line_case{"tabs_separate", "a\tb", {"a", "b"}},
         command_line_case{"empty_quotes", R"(a "" b)", {"a", "", "b"}}),
     [](auto const& test) { return test.param.name; });
+
+bool under_wine()
+{
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// "" inside quotes: a literal quote, and the quotes go on under the
+// documented rules; msvcrt.dll's older rules end them there and give ab",
+// c and d. Wine's msvcrt follows the documented rules, so this checks
+// Wine's splitter, not Windows'.
+TEST(wine, splits_a_doubled_quote_inside_quotes_by_the_documented_rules)
+{
+    if (!under_wine()) {
+        GTEST_SKIP() << "this checks Wine's msvcrt, and this is not Wine";
+    }
+    std::vector<std::string> const args{R"(ab" c d)"};
+    expect_report(run_command_line(argop, std::string(R"(a"b"" c d)")), args);
+}
+
+// UTF-8 cannot hold an unpaired surrogate: argop gets U+FFFD in its place,
+// a high one alone, a low one alone, and one at the end.
+TEST(windows, an_unpaired_surrogate_becomes_the_replacement_character)
+{
+    std::string const fffd = "\xef\xbf\xbd";
+    std::vector<std::string> const args{"a" + fffd + "b", fffd + "c", "d" + fffd};
+    expect_report(run_command_line(argop, std::wstring(L"a\xD800"
+                                                       L"b \xDC00"
+                                                       L"c d\xDBFF")),
+                  args);
+}
+
+// argop as Windows before 10 1903 runs it: its own objects, with a manifest
+// that has no activeCodePage, which those versions ignore. Its narrow argv
+// would hold the ANSI code page's bytes; converted from the wide one, the
+// arguments come through whole all the same.
+std::string const argop_ansi = ARGOP_ANSI_EXE;
+
+class ansi_test : public testing::TestWithParam<line_case> {};
+
+TEST_P(ansi_test, takes_every_character_without_the_utf8_code_page)
+{
+    auto const& c = GetParam();
+    expect_report(run(argop_ansi, c.args), c.args);
+}
+
+// The cases of the lines table whose characters the ANSI code page lacks.
+std::vector<line_case> beyond_ansi()
+{
+    std::vector<line_case> cases;
+    for (auto const& c : line_cases) {
+        if (c.name == "utf8" || c.name == "high_bytes" || c.name == "every_byte") {
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(windows, ansi_test, testing::ValuesIn(beyond_ansi()),
+                         [](auto const& test) { return test.param.name; });
+
+TEST(windows, the_ansi_copy_has_no_utf8_code_page)
+{
+    std::string const manifest = manifest_of(argop_ansi);
+    ASSERT_NE(manifest, "") << "no manifest resource in " << locate(argop_ansi);
+    EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos);
+    EXPECT_NE(manifest.find(R"(level="asInvoker")"), std::string::npos);
+}
 #endif
 
 } // namespace

@@ -69,6 +69,10 @@ outcome run(std::string const& program, std::vector<std::string> const& args, la
 // Runs program with a command line of the quoted program, a space and tail,
 // which is passed exactly as written (UTF-8, sent as UTF-16).
 outcome run_command_line(std::string const& program, std::string const& tail);
+
+// The same with a tail in UTF-16 as it stands, which may hold what UTF-8
+// cannot, such as an unpaired surrogate.
+outcome run_command_line(std::string const& program, std::wstring const& tail);
 #endif
 
 // Starts count copies of program at once, all writing to one standard

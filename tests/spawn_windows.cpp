@@ -163,11 +163,11 @@ std::string read_back(HANDLE h)
     return read_to_end(h);
 }
 
-// Starts program with the command line's tail (UTF-8) on the given handles
-// and returns its process.
-HANDLE start_line(std::string const& program, std::string const& tail, HANDLE out, HANDLE err)
+// Starts program with the command line's tail on the given handles and
+// returns its process.
+HANDLE start_line(std::string const& program, std::wstring const& tail, HANDLE out, HANDLE err)
 {
-    std::wstring line = widen(quote(resolve(program)) + ' ' + tail);
+    std::wstring line = widen(quote(resolve(program)) + ' ') + tail;
     HANDLE in = open_device("NUL", GENERIC_READ);
     check(in != INVALID_HANDLE_VALUE, "CreateFileA NUL");
     STARTUPINFOW si{};
@@ -259,7 +259,7 @@ std::size_t longest_argument(std::string const& program)
 
 namespace {
 
-outcome run_line(std::string const& program, std::string const& tail, launch how)
+outcome run_line(std::string const& program, std::wstring const& tail, launch how)
 {
     // Standard error goes to a file, so that the child never waits on it
     // while we read its standard output to the end.
@@ -292,10 +292,15 @@ outcome run_line(std::string const& program, std::string const& tail, launch how
 
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
 {
-    return run_line(program, command_tail(args), how);
+    return run_line(program, widen(command_tail(args)), how);
 }
 
 outcome run_command_line(std::string const& program, std::string const& tail)
+{
+    return run_line(program, widen(tail), {});
+}
+
+outcome run_command_line(std::string const& program, std::wstring const& tail)
 {
     return run_line(program, tail, {});
 }
@@ -307,7 +312,7 @@ outcome run_together(std::string const& program, std::vector<std::string> const&
     std::vector<HANDLE> processes;
     for (int i = 0; i < count; ++i) {
         pipe_ends out = open_sink(how.out);
-        processes.push_back(start_line(program, command_tail(args), out.write, err.write));
+        processes.push_back(start_line(program, widen(command_tail(args)), out.write, err.write));
         close_ends(out);
     }
     CloseHandle(err.write);

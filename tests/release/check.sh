@@ -137,11 +137,11 @@ elf-hardening) # PROGRAM CXX OBJECTS-AND-LIBRARIES...
     fi
     echo "objects linked into argop without a CET property: $(grep -c 'missing IBT and SHSTK' "$work/cet" || true), none of them argop's"
     ;;
-pe-header) # EXE OBJDUMP
-    # The DLLs it needs, no thread-control imports, its PE flags and its
-    # time stamp.
+pe-header) # EXE OBJDUMP IMAGE-VERSION STAMP
+    # The DLLs it needs, no thread-control imports, its PE flags, the
+    # versions in its header and its time stamp (seconds since 1970).
     need "$2"
-    "$2" -p "$1" >"$work/pe"
+    TZ=UTC "$2" -p "$1" >"$work/pe"
     diff <(grep 'DLL Name:' "$work/pe" | awk '{ print $3 }' | sort) - <<'LIST'
 ADVAPI32.dll
 KERNEL32.dll
@@ -154,8 +154,18 @@ LIST
     for flag in DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
         grep -qw "$flag" "$work/pe"
     done
-    grep -q 'Time/Date.*1970' "$work/pe"
-    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports from 3 DLLs; DYNAMIC_BASE, NX_COMPAT, TERMINAL_SERVICE_AWARE; time stamp 0"
+    field() { awk -v name="$1" '$1 == name { print $2 }' "$work/pe"; }
+    header="$(field MajorOSystemVersion).$(field MinorOSystemVersion) $(field MajorSubsystemVersion).$(field MinorSubsystemVersion) $(field MajorImageVersion).$(field MinorImageVersion)"
+    if [[ $header != "6.0 6.0 $3" ]]; then
+        echo "OS, subsystem and image versions are $header, not 6.0 6.0 $3" >&2
+        exit 1
+    fi
+    stamp=$(sed -n 's/^Time\/Date[[:space:]]*//p' "$work/pe")
+    if [[ $stamp != "$(TZ=UTC LC_ALL=C date -d "@$4" '+%a %b %e %H:%M:%S %Y')" ]]; then
+        echo "the time stamp is $stamp, not the time $4" >&2
+        exit 1
+    fi
+    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports from 3 DLLs; DYNAMIC_BASE, NX_COMPAT, TERMINAL_SERVICE_AWARE; Windows 6.0, image version $3; time stamp $stamp"
     ;;
 source) # TARBALL TOP SOURCE-DIR LIST-NAME
     # Exactly the files that git tracks, and the list that it carries.
