@@ -18,7 +18,7 @@ else()
 endif()
 
 if(CMAKE_HOST_WIN32)
-    set(argop_gtest_hint "with vcpkg: vcpkg install gtest, and configure with its toolchain file")
+    set(argop_gtest_hint "with vcpkg: set VCPKG_ROOT and configure with the msvc preset, whose vcpkg toolchain installs what vcpkg.json names")
 else()
     set(argop_gtest_hint "Debian and Ubuntu: sudo apt-get install libgtest-dev")
 endif()
