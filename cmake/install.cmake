@@ -66,6 +66,25 @@ install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
     CACHE STRING "Maintainer named in the packages")
 
+# The target's architecture as Debian names it and as the tarball's name
+# says it. CPack would ask dpkg, which knows only the host's.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    set(ARGOP_DEB_ARCH amd64)
+    set(argop_tar_arch x86_64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+    set(ARGOP_DEB_ARCH arm64)
+    set(argop_tar_arch aarch64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+    set(ARGOP_DEB_ARCH armhf)
+    set(argop_tar_arch armhf)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^i.86$")
+    set(ARGOP_DEB_ARCH i386)
+    set(argop_tar_arch i686)
+else()
+    string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" ARGOP_DEB_ARCH)
+    set(argop_tar_arch "${ARGOP_DEB_ARCH}")
+endif()
+
 install(TARGETS argop RUNTIME DESTINATION "${argop_bindir}" COMPONENT runtime)
 argop_record(runtime "${argop_bindir}" "argop${CMAKE_EXECUTABLE_SUFFIX}")
 
@@ -140,8 +159,14 @@ endif()" COMPONENT runtime)
     argop_install(FILES "${argop_man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT runtime)
     argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" ${argop_gz} ${argop_notices}
                   DESTINATION "${argop_docdir}" COMPONENT deb)
+    # What lintian takes a static program for, and why it is one.
     if(ARGOP_STATIC)
-        argop_install(FILES packaging/debian/lintian-overrides
+        if(argop_static_link STREQUAL "-static-pie")
+            set(argop_overrides packaging/debian/lintian-overrides)
+        else()
+            set(argop_overrides packaging/debian/lintian-overrides-static)
+        endif()
+        argop_install(FILES ${argop_overrides}
                       DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME argop COMPONENT deb)
     endif()
     argop_install(FILES README.md LICENSE ${argop_notices} DESTINATION . COMPONENT archive)
@@ -195,7 +220,8 @@ if(WIN32)
     set(CPACK_SYSTEM_NAME win32)
     set(CPACK_GENERATOR ZIP)
 else()
-    set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+    set(CPACK_SYSTEM_NAME linux-${argop_tar_arch})
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${ARGOP_DEB_ARCH}")
     set(CPACK_GENERATOR DEB TGZ)
 endif()
 # Which components each release file holds, and the source package's files.

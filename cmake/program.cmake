@@ -40,10 +40,24 @@ if(NOT WIN32 AND NOT APPLE)
     set(argop_link_hardening LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
     # Packed relative relocations (DT_RELR, glibc 2.36 and binutils 2.38 on):
     # a static PIE relocates itself at start, and packed, that costs a fifth
-    # fewer instructions.
-    check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ARGOP_HAVE_PACK_RELATIVE_RELOCS)
-    if(ARGOP_HAVE_PACK_RELATIVE_RELOCS)
-        list(APPEND argop_link_hardening LINKER:-z,pack-relative-relocs)
+    # fewer instructions. binutils 2.40 packs them on x86 alone; elsewhere
+    # it ignores the flag with a warning, and the check passes all the same.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+        check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ARGOP_HAVE_PACK_RELATIVE_RELOCS)
+        if(ARGOP_HAVE_PACK_RELATIVE_RELOCS)
+            list(APPEND argop_link_hardening LINKER:-z,pack-relative-relocs)
+        endif()
+    endif()
+    # A static PIE needs the C library's self-relocating start file,
+    # rcrt1.o, which Debian's armhf C library lacks: there the static
+    # program is not position-independent, and the kernel loads it at one
+    # address.
+    set(argop_static_link -static-pie)
+    if(ARGOP_STATIC)
+        check_linker_flag(CXX -static-pie ARGOP_HAVE_STATIC_PIE)
+        if(NOT ARGOP_HAVE_STATIC_PIE)
+            set(argop_static_link -static)
+        endif()
     endif()
 endif()
 
@@ -70,7 +84,9 @@ if(ARGOP_HARDENING AND MSVC)
 elseif(ARGOP_HARDENING)
     set(argop_hardening_flags -fstack-protector-strong)
     if(argop_elf_hardening)
-        list(APPEND argop_hardening_flags -fstack-clash-protection -fcf-protection)
+        # CET on x86, pointer authentication and branch targets on arm64:
+        # the compiler takes the one for its target.
+        list(APPEND argop_hardening_flags -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
     endif()
     foreach(flag IN LISTS argop_hardening_flags)
         string(MAKE_C_IDENTIFIER "ARGOP_HAVE${flag}" have)
@@ -97,7 +113,7 @@ function(argop_program target)
     target_link_libraries(${target} PRIVATE argop_hardening)
     if(argop_elf_hardening)
         target_link_options(${target} PRIVATE ${argop_link_hardening}
-                            $<IF:$<BOOL:${ARGOP_STATIC}>,-static-pie,-pie>)
+                            $<IF:$<BOOL:${ARGOP_STATIC}>,${argop_static_link},-pie>)
     elseif(ARGOP_STATIC AND NOT MSVC)
         target_link_options(${target} PRIVATE -static)
     endif()

@@ -18,6 +18,14 @@ fi
 bin=$(cd "$(dirname "$argop")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A command in ARGOP_LAUNCHER (an emulator) runs argop: the examples find a
+# wrapper of that name first on PATH.
+if [[ -n ${ARGOP_LAUNCHER:-} ]]; then
+    bin=$work/bin
+    mkdir "$bin"
+    printf '#!/bin/sh\nexec %s %q "$@"\n' "$ARGOP_LAUNCHER" "$(cd "$(dirname "$argop")" && pwd)/$(basename "$argop")" >"$bin/argop"
+    chmod +x "$bin/argop"
+fi
 
 # The man page's text as it reads: the escapes that its examples use.
 unroff() {

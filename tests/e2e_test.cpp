@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -274,6 +275,10 @@ INSTANTIATE_TEST_SUITE_P(argop, messages_test, testing::Values(sink::full, sink:
 // dry run finds which close call it is.
 TEST(close, a_failed_close_is_a_write_error)
 {
+    // strace would run under the launcher too, and trace it, not argop.
+    if (char const* launcher = std::getenv("ARGOP_LAUNCHER")) {
+        GTEST_SKIP() << "strace cannot reach argop through the launcher " << launcher;
+    }
     outcome trace;
     try {
         trace = run("strace", {"-qq", "-e", "trace=close", argop, "a"});

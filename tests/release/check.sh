@@ -59,20 +59,32 @@ deb-contents) # DEB LISTS-DIR
     expected "$2" ./usr/ runtime deb >"$work/expected"
     same_list "the .deb" "$work/expected" "$work/got"
     ;;
-deb-install) # DEB BUILT-ARGOP
+deb-install) # DEB BUILT-ARGOP pie|static [EMULATOR...]
     # A real dpkg install into an empty root of its own, then one run of
-    # the installed program, and its ELF hardening as installed.
+    # the installed program, and its ELF hardening as installed. A package
+    # of another architecture is installed all the same, and its program
+    # runs under the emulator.
     need dpkg groff readelf
+    deb=$1 built=$2 kind=$3
+    shift 3
     root=$work/root
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
     touch "$root/var/lib/dpkg/status"
-    dpkg --root="$root" --force-script-chrootless -i "$1"
-    cmp <("$2" "${sample[@]}") <("$root/usr/bin/argop" "${sample[@]}")
+    foreign=()
+    [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] || foreign=(--force-architecture)
+    dpkg --root="$root" --force-script-chrootless "${foreign[@]}" -i "$deb"
+    cmp <("$@" "$built" "${sample[@]}") <("$@" "$root/usr/bin/argop" "${sample[@]}")
     groff -man -ww -z <(zcat "$root/usr/share/man/man1/argop.1.gz")
     readelf -lW "$root/usr/bin/argop" | grep -E 'Elf file type|GNU_STACK|GNU_RELRO'
     readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_STACK.* RW ' # not executable
-    readelf -d "$root/usr/bin/argop" | grep -q 'FLAGS_1.*NOW.*PIE'
-    echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
+    readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_RELRO'
+    if [[ $kind == pie ]]; then
+        readelf -d "$root/usr/bin/argop" | grep -q 'FLAGS_1.*NOW.*PIE'
+        echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
+    else
+        readelf -h "$root/usr/bin/argop" | grep -q 'Type:.*EXEC'
+        echo "the installed argop runs, its man page renders, and it is a static program with RELRO"
+    fi
     ;;
 deb-shared) # DEB
     # A build against the shared libraries names them, and says that it
@@ -113,15 +125,26 @@ zip-crlf) # ZIP TOP TEXT...
     done
     echo "every line of $* ends in CR LF"
     ;;
-elf-hardening) # PROGRAM CXX OBJECTS-AND-LIBRARIES...
-    # report() has a stack-protector check and starts with endbr64.
-    need objdump
-    program=$1 cxx=$2
-    shift 2
-    objdump -d --no-show-raw-insn -C "$program" |
+elf-hardening) # x86_64|aarch64 PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
+    # report() has a stack-protector check, and the landing pad of its
+    # architecture's branch protection.
+    arch=$1 program=$2 objdump=$3 cxx=$4
+    shift 4
+    need "$objdump"
+    "$objdump" -d --no-show-raw-insn -C "$program" |
         awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
              on && /^$/ { on = 0 } on' >"$work/report"
     head -3 "$work/report"
+    if [[ $arch == aarch64 ]]; then
+        # A BTI landing pad first, the return address signed and checked
+        # (pointer authentication), and the canary's failure path.
+        [[ $(head -1 "$work/report") == *'bti'*c* ]]
+        grep -qw paciasp "$work/report"
+        grep -qw autiasp "$work/report"
+        grep -q '<__stack_chk_fail>' "$work/report"
+        echo "report() starts with bti c, signs its return address and checks its canary"
+        exit 0
+    fi
     [[ $(head -1 "$work/report") == *endbr64* ]]
     # The canary: read from the thread's guard word on entry, checked on return.
     grep -qE 'mov +%fs:0x28,' "$work/report"
@@ -130,7 +153,10 @@ elf-hardening) # PROGRAM CXX OBJECTS-AND-LIBRARIES...
     # The linker marks a program for IBT and SHSTK only when every object
     # in it is marked. Debian 12's C library is not: name how many objects
     # keep argop from it, and check that none of them is argop's own.
-    "$cxx" -static-pie -Wl,-z,cet-report=warning -o "$work/relinked" "$@" 2>"$work/cet" || true
+    if ! "$cxx" -static-pie -Wl,-z,cet-report=warning -o "$work/relinked" "$@" 2>"$work/cet"; then
+        cat "$work/cet" >&2
+        exit 1
+    fi
     if grep 'missing IBT and SHSTK' "$work/cet" | grep -F -e "$(printf '%s\n' "$@")"; then
         echo "an object of argop's own is not marked for CET" >&2
         exit 1
