@@ -39,3 +39,8 @@ else()
     # One top folder, named as the file.
     set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()
+# A zip holds DOS times, which libarchive writes in local time: in UTC, the
+# same SOURCE_DATE_EPOCH gives the same bytes in every time zone.
+if(CPACK_GENERATOR STREQUAL "ZIP")
+    set(ENV{TZ} UTC)
+endif()
