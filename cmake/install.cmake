@@ -1,9 +1,10 @@
 # Install rules and release files: the program and its docs; with CPack a .deb and a tarball on Linux, a zip on Windows, and the source package.
 include(GNUInstallDirs)
 
-# Three components: "runtime" is what `cmake --install` puts under a prefix;
-# "deb" and "archive" are the files that only the .deb, or only the tarball
-# and the zip, carry beside it.
+# The components: "runtime" is what `cmake --install` puts under a prefix;
+# "doc" what the .deb and the RPM carry beside it; "deb", "rpm" and
+# "archive" the files that only the .deb, only the RPM, or only the tarball
+# and the zip carry.
 #
 # argop_install(COMPONENT C DESTINATION DIR FILES F... [RENAME NAME])
 # installs the files and records where they land, in
@@ -54,7 +55,7 @@ else()
     set(argop_bindir "${CMAKE_INSTALL_BINDIR}")
     set(argop_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/argop")
     set(argop_dirs "${argop_bindir}" "${CMAKE_INSTALL_MANDIR}/man1" "${argop_docdir}"
-                   "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" .)
+                   "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop" .)
 endif()
 
 # The directories that an install makes get mode 0755 whatever the umask:
@@ -65,15 +66,20 @@ install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 
 set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
     CACHE STRING "Maintainer named in the packages")
+set(ARGOP_URL "https://example.org/argop" CACHE STRING "Home page named in the RPM")
 
 # The target's architecture as Debian names it and as the tarball's name
 # says it. CPack would ask dpkg, which knows only the host's.
+# RPM is made for the architectures that the RPM distributions ship.
+set(ARGOP_RPM_ARCH "")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
     set(ARGOP_DEB_ARCH amd64)
     set(argop_tar_arch x86_64)
+    set(ARGOP_RPM_ARCH x86_64)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
     set(ARGOP_DEB_ARCH arm64)
     set(argop_tar_arch aarch64)
+    set(ARGOP_RPM_ARCH aarch64)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
     set(ARGOP_DEB_ARCH armhf)
     set(argop_tar_arch armhf)
@@ -129,9 +135,11 @@ endif()" COMPONENT runtime)
     # SOURCE_DATE_EPOCH, when set, fixes the dates, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
     configure_file(docs/argop.1 argop.1 @ONLY)
-    include(debian-changelog)
-    argop_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
-                           "${PROJECT_BINARY_DIR}/debian/changelog")
+    include(changelog)
+    argop_changelog(debian "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
+                    "${PROJECT_BINARY_DIR}/debian/changelog")
+    argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
+                    "${PROJECT_BINARY_DIR}/rpm/changelog")
     # What the copyright file says of the libraries in usr/bin/argop.
     if(ARGOP_STATIC)
         argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-static.txt)
@@ -154,11 +162,13 @@ endif()" COMPONENT runtime)
         WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
         COMMENT "Compressing the man page and the changelogs" VERBATIM)
     add_custom_target(argop_compressed_docs ALL DEPENDS ${argop_gz})
-    list(POP_FRONT argop_gz argop_man)
+    list(POP_FRONT argop_gz argop_man argop_debian_changelog argop_history)
 
     argop_install(FILES "${argop_man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT runtime)
-    argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" ${argop_gz} ${argop_notices}
+    argop_install(FILES "${argop_history}" ${argop_notices} DESTINATION "${argop_docdir}" COMPONENT doc)
+    argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${argop_debian_changelog}"
                   DESTINATION "${argop_docdir}" COMPONENT deb)
+    argop_install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop" COMPONENT rpm)
     # What lintian takes a static program for, and why it is one.
     if(ARGOP_STATIC)
         if(argop_static_link STREQUAL "-static-pie")
@@ -174,7 +184,7 @@ endif()
 
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 
-foreach(component runtime deb archive)
+foreach(component runtime doc deb rpm archive)
     get_property(files DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY argop_installed_${component})
     list(SORT files)
     list(JOIN files "\n" files)
@@ -223,7 +233,41 @@ else()
     set(CPACK_SYSTEM_NAME linux-${argop_tar_arch})
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${ARGOP_DEB_ARCH}")
     set(CPACK_GENERATOR DEB TGZ)
+    find_program(ARGOP_RPMBUILD rpmbuild)
+    if(ARGOP_RPM_ARCH AND NOT ARGOP_RPMBUILD)
+        message(STATUS "The RPM is left out: rpmbuild was not found (Debian: apt-get install rpm)")
+        set(ARGOP_RPM_ARCH "")
+    endif()
+    if(ARGOP_RPM_ARCH)
+        list(APPEND CPACK_GENERATOR RPM)
+    endif()
 endif()
+
+set(CPACK_RPM_COMPONENT_INSTALL ON)
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE "${ARGOP_RPM_ARCH}")
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_URL "${ARGOP_URL}")
+set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
+# rpm's dependency generator takes a static PIE, which has a dynamic
+# section, for a program that needs the dynamic loader; it needs nothing.
+if(ARGOP_STATIC)
+    set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+endif()
+# The file system package owns these.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+# What rpmbuild would otherwise take from the machine and the time of the
+# build, so that two builds give the same bytes; no links from
+# /usr/lib/.build-id, which belong to a debuginfo package; and none of the
+# distribution's post-install scripts, which Debian's rpm runs with dash,
+# where they fail, and which would strip with the host's strip.
+string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
+       "%define packager ${ARGOP_MAINTAINER}"
+       "%define _buildhost reproducible"
+       "%define use_source_date_epoch_as_buildtime 1"
+       "%define clamp_mtime_to_source_date_epoch 1"
+       "%define _build_id_links none"
+       "%define __os_install_post %{nil}")
 # Which components each release file holds, and the source package's files.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
 

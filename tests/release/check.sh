@@ -56,7 +56,7 @@ deb-contents) # DEB LISTS-DIR
     need dpkg-deb
     dpkg-deb -I "$1"
     dpkg-deb -c "$1" | awk '{ print $NF }' | grep -v '/$' | LC_ALL=C sort >"$work/got"
-    expected "$2" ./usr/ runtime deb >"$work/expected"
+    expected "$2" ./usr/ runtime doc deb >"$work/expected"
     same_list "the .deb" "$work/expected" "$work/got"
     ;;
 deb-install) # DEB BUILT-ARGOP pie|static [EMULATOR...]
@@ -93,6 +93,32 @@ deb-shared) # DEB
     dpkg-deb -f "$1" Depends | grep -E 'libc6.*libstdc\+\+6|libstdc\+\+6.*libc6'
     dpkg-deb --fsys-tarfile "$1" | tar -xO ./usr/share/doc/argop/copyright | grep -q 'holds no'
     echo "the .deb declares its shared libraries"
+    ;;
+rpm-lint) # RPM CONFIG
+    need rpmlint
+    rpmlint -c "$2" "$1" | tee "$work/lint"
+    grep -q ' 0 errors, 0 warnings' "$work/lint"
+    ;;
+rpm-contents) # RPM LISTS-DIR
+    need rpm
+    rpm -qip "$1"
+    rpm -qp --qf '[%{FILENAMES} %{FILEMODES:perms}\n]' "$1" | awk '$2 !~ /^d/ { print $1 }' |
+        LC_ALL=C sort >"$work/got"
+    expected "$2" /usr/ runtime doc rpm >"$work/expected"
+    same_list "the RPM" "$work/expected" "$work/got"
+    ;;
+rpm-install) # RPM BUILT-ARGOP [EMULATOR...]
+    # rpm's own install into an empty root, and one run of what it put there.
+    need rpm
+    rpmfile=$1 built=$2
+    shift 2
+    root=$work/root
+    mkdir -p "$root"
+    rpm --root "$root" --initdb
+    rpm --root "$root" --ignorearch -i "$rpmfile"
+    rpm --root "$root" -V argop
+    cmp <("$@" "$built" "${sample[@]}") <("$@" "$root/usr/bin/argop" "${sample[@]}")
+    echo "rpm installs argop into an empty root, verifies it, and it runs"
     ;;
 archive-contents) # ARCHIVE TOP LISTS-DIR
     case $1 in
