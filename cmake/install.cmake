@@ -222,6 +222,17 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# A static program embeds the C and C++ runtime libraries: Debian Policy 7.8
+# asks for their source packages in Built-Using. CPack has no variable for
+# the field; it writes the control file's fields one a line, so the field
+# goes in after the section's value.
+if(ARGOP_STATIC AND NOT WIN32)
+    include(built-using)
+    argop_built_using(ARGOP_BUILT_USING)
+    if(ARGOP_BUILT_USING)
+        string(APPEND CPACK_DEBIAN_PACKAGE_SECTION "\nBuilt-Using: ${ARGOP_BUILT_USING}")
+    endif()
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ARGOP_MAINTAINER}")
 # dpkg-shlibdeps derives the dependencies; a static build has none.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

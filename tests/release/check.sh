@@ -86,6 +86,13 @@ deb-install) # DEB BUILT-ARGOP pie|static [EMULATOR...]
         echo "the installed argop runs, its man page renders, and it is a static program with RELRO"
     fi
     ;;
+deb-built-using) # DEB EXPECTED
+    # The static program's C and C++ runtime, by its source packages.
+    need dpkg-deb
+    field=$(dpkg-deb -f "$1" Built-Using)
+    echo "Built-Using: $field"
+    [[ $field == "$2" && $field == *'glibc (= '* && $field == *'gcc-'* ]]
+    ;;
 deb-shared) # DEB
     # A build against the shared libraries names them, and says that it
     # holds no part of them.
