@@ -215,6 +215,12 @@ else()
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake")
+# Beside the tarball, the program's debug information (ELF builds).
+if(argop_elf_hardening)
+    list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debug-file.cmake")
+    set(CPACK_ARGOP_BINARY_DIR "${PROJECT_BINARY_DIR}")
+    set(CPACK_ARGOP_OBJCOPY "${CMAKE_OBJCOPY}")
+endif()
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)

@@ -109,6 +109,14 @@ elseif(ARGOP_HARDENING)
     endif()
 endif()
 
+# An optimised ELF build keeps its full debug information, which the
+# packages strip into a file of their own, found by the build ID; -g
+# changes no instruction. The paths in it are relative to the source and
+# the build folder, so that a build elsewhere gives the same bytes.
+if(argop_elf_hardening AND NOT MSVC)
+    add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-g;-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+endif()
+
 function(argop_program target)
     target_link_libraries(${target} PRIVATE argop_hardening)
     if(argop_elf_hardening)

@@ -101,6 +101,22 @@ deb-shared) # DEB
     dpkg-deb --fsys-tarfile "$1" | tar -xO ./usr/share/doc/argop/copyright | grep -q 'holds no'
     echo "the .deb declares its shared libraries"
     ;;
+debug-file) # TARBALL PROGRAM-IN-IT DEB DEBUG-FILE
+    # The debug information beside the tarball belongs to the program in
+    # both packages: the same build ID, and the debug sections it lacks.
+    need readelf dpkg-deb
+    build_id() { readelf -n "$1" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p'; }
+    tar -xzf "$1" -C "$work" "$2"
+    dpkg-deb --fsys-tarfile "$3" | tar -xf - -C "$work" ./usr/bin/argop
+    id=$(build_id "$4")
+    [[ -n $id && $id == "$(build_id "$work/$2")" && $id == "$(build_id "$work/usr/bin/argop")" ]]
+    readelf -SW "$4" | grep -q '\.debug_info'
+    if readelf -SW "$work/$2" | grep -q '\.debug_'; then
+        echo "the packaged program still holds debug sections" >&2
+        exit 1
+    fi
+    echo "${4##*/} has the build ID $id of the stripped program in both packages"
+    ;;
 rpm-lint) # RPM CONFIG
     need rpmlint
     rpmlint -c "$2" "$1" | tee "$work/lint"
