@@ -34,6 +34,13 @@ if(CPACK_INSTALLED_DIRECTORIES)
     set(CPACK_INSTALLED_DIRECTORIES "${stage};/")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     set(CPACK_COMPONENTS_ALL runtime doc deb)
+    # Without dpkg-shlibdeps CPack would make a .deb of the shared build
+    # that declares no library at all.
+    find_program(ARGOP_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(NOT CPACK_ARGOP_STATIC AND NOT ARGOP_DPKG_SHLIBDEPS)
+        message(FATAL_ERROR "The .deb of a build against the shared libraries names them with "
+                            "dpkg-shlibdeps, which was not found (Debian: apt-get install dpkg-dev).")
+    endif()
 elseif(CPACK_GENERATOR STREQUAL "RPM")
     set(CPACK_COMPONENTS_ALL runtime doc rpm)
 else()

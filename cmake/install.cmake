@@ -101,7 +101,7 @@ if(ARGOP_STATIC AND NOT MSVC)
     set(argop_notices "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt")
 endif()
 
-if(WIN32)
+if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     # What the readme says of the runtime in argop.exe.
     if(MSVC)
         argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-msvc.txt)
@@ -123,7 +123,7 @@ if(WIN32)
         configure_file("${from}" "crlf/${to}" @ONLY NEWLINE_STYLE CRLF)
         argop_install(FILES "${PROJECT_BINARY_DIR}/crlf/${to}" DESTINATION . COMPONENT archive)
     endforeach()
-else()
+elseif(NOT WIN32)
     # A stripped install (CPack's, or --strip) also drops the compilers'
     # version notes, as Debian's dh_strip does.
     install(CODE "if(CMAKE_INSTALL_DO_STRIP)
@@ -134,30 +134,35 @@ endif()" COMPONENT runtime)
 
     # SOURCE_DATE_EPOCH, when set, fixes the dates, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
-    configure_file(docs/argop.1 argop.1 @ONLY)
-    include(changelog)
-    argop_changelog(debian "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
-                    "${PROJECT_BINARY_DIR}/debian/changelog")
-    argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
-                    "${PROJECT_BINARY_DIR}/rpm/changelog")
-    # What the copyright file says of the libraries in usr/bin/argop.
-    if(ARGOP_STATIC)
-        argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-static.txt)
-    else()
-        argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-shared.txt)
+    configure_file(docs/argop.1.in argop.1 @ONLY)
+    set(argop_compressed argop.1)
+    # What only argop's own packages carry; inside a parent project the
+    # packages are the parent's.
+    if(PROJECT_IS_TOP_LEVEL)
+        include(changelog)
+        argop_changelog(debian "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
+                        "${PROJECT_BINARY_DIR}/debian/changelog")
+        argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
+                        "${PROJECT_BINARY_DIR}/rpm/changelog")
+        # What the copyright file says of the libraries in usr/bin/argop.
+        if(ARGOP_STATIC)
+            argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-static.txt)
+        else()
+            argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-shared.txt)
+        endif()
+        configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
+        configure_file(CHANGELOG.md CHANGELOG.md COPYONLY)
+        list(APPEND argop_compressed debian/changelog CHANGELOG.md)
     endif()
-    configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
 
     # gzip -n leaves the name and the time out of the header: the same text
     # gives the same bytes.
-    find_program(GZIP gzip REQUIRED)
-    configure_file(CHANGELOG.md CHANGELOG.md COPYONLY)
-    set(argop_compressed argop.1 debian/changelog CHANGELOG.md)
+    find_program(ARGOP_GZIP gzip REQUIRED)
     list(TRANSFORM argop_compressed PREPEND "${PROJECT_BINARY_DIR}/" OUTPUT_VARIABLE argop_plain)
     list(TRANSFORM argop_plain APPEND .gz OUTPUT_VARIABLE argop_gz)
     add_custom_command(
         OUTPUT ${argop_gz}
-        COMMAND "${GZIP}" -9nfk ${argop_compressed}
+        COMMAND "${ARGOP_GZIP}" -9nfk ${argop_compressed}
         DEPENDS ${argop_plain}
         WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
         COMMENT "Compressing the man page and the changelogs" VERBATIM)
@@ -165,21 +170,23 @@ endif()" COMPONENT runtime)
     list(POP_FRONT argop_gz argop_man argop_debian_changelog argop_history)
 
     argop_install(FILES "${argop_man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT runtime)
-    argop_install(FILES "${argop_history}" ${argop_notices} DESTINATION "${argop_docdir}" COMPONENT doc)
-    argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${argop_debian_changelog}"
-                  DESTINATION "${argop_docdir}" COMPONENT deb)
-    argop_install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop" COMPONENT rpm)
-    # What lintian takes a static program for, and why it is one.
-    if(ARGOP_STATIC)
-        if(argop_static_link STREQUAL "-static-pie")
-            set(argop_overrides packaging/debian/lintian-overrides)
-        else()
-            set(argop_overrides packaging/debian/lintian-overrides-static)
+    if(PROJECT_IS_TOP_LEVEL)
+        argop_install(FILES "${argop_history}" ${argop_notices} DESTINATION "${argop_docdir}" COMPONENT doc)
+        argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${argop_debian_changelog}"
+                      DESTINATION "${argop_docdir}" COMPONENT deb)
+        argop_install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop" COMPONENT rpm)
+        # What lintian takes a static program for, and why it is one.
+        if(ARGOP_STATIC)
+            if(argop_static_link STREQUAL "-static-pie")
+                set(argop_overrides packaging/debian/lintian-overrides)
+            else()
+                set(argop_overrides packaging/debian/lintian-overrides-static)
+            endif()
+            argop_install(FILES ${argop_overrides}
+                          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME argop COMPONENT deb)
         endif()
-        argop_install(FILES ${argop_overrides}
-                      DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME argop COMPONENT deb)
+        argop_install(FILES README.md LICENSE ${argop_notices} DESTINATION . COMPONENT archive)
     endif()
-    argop_install(FILES README.md LICENSE ${argop_notices} DESTINATION . COMPONENT archive)
 endif()
 
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
@@ -242,6 +249,7 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ARGOP_MAINTAINER}")
 # dpkg-shlibdeps derives the dependencies; a static build has none.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_ARGOP_STATIC "${ARGOP_STATIC}")
 
 if(WIN32)
     set(CPACK_SYSTEM_NAME win32)
