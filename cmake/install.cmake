@@ -221,7 +221,8 @@ else()
     set(CPACK_STRIP_FILES ON)
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake")
-set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake"
+                             "${PROJECT_SOURCE_DIR}/cmake/tarball-top.cmake")
 # Beside the tarball, the program's debug information (ELF builds).
 if(argop_elf_hardening)
     list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debug-file.cmake")

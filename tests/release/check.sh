@@ -32,6 +32,14 @@ same_list() { # WHAT EXPECTED-FILE GOT-FILE
     echo "$1: $(wc -l <"$3") files, as the install rules say"
 }
 
+# A tarball's first entry is its top folder, as git archive and tar make it.
+top_first() { # ENTRIES-FILE TOP
+    if [[ $(head -1 "$1") != "$2/" ]]; then
+        echo "the first entry is $(head -1 "$1"), not the top folder $2/" >&2
+        exit 1
+    fi
+}
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -145,9 +153,10 @@ rpm-install) # RPM BUILT-ARGOP [EMULATOR...]
     ;;
 archive-contents) # ARCHIVE TOP LISTS-DIR
     case $1 in
-    *.zip) need unzip && unzip -Z1 "$1" ;;
-    *) tar --quoting-style=literal -tzf "$1" ;;
-    esac | grep -v '/$' | LC_ALL=C sort >"$work/got"
+    *.zip) need unzip && unzip -Z1 "$1" >"$work/entries" ;;
+    *) tar --quoting-style=literal -tzf "$1" >"$work/entries" && top_first "$work/entries" "$2" ;;
+    esac
+    grep -v '/$' "$work/entries" | LC_ALL=C sort >"$work/got"
     expected "$3" "$2/" runtime archive >"$work/expected"
     same_list "${1##*/}" "$work/expected" "$work/got"
     ;;
@@ -244,7 +253,9 @@ LIST
     ;;
 source) # TARBALL TOP SOURCE-DIR LIST-NAME
     # Exactly the files that git tracks, and the list that it carries.
-    tar --quoting-style=literal -tzf "$1" | sed "s|^$2/||" | grep -v '/$' | LC_ALL=C sort >"$work/got"
+    tar --quoting-style=literal -tzf "$1" >"$work/entries"
+    top_first "$work/entries" "$2"
+    sed "s|^$2/||" "$work/entries" | grep -v -e '/$' -e '^$' | LC_ALL=C sort >"$work/got"
     if [[ -e $3/.git ]]; then
         need git
         { git -C "$3" -c core.quotePath=false ls-files; echo "$4"; } | LC_ALL=C sort >"$work/expected"
