@@ -84,9 +84,14 @@ if(ARGOP_HARDENING AND MSVC)
 elseif(ARGOP_HARDENING)
     set(argop_hardening_flags -fstack-protector-strong)
     if(argop_elf_hardening)
-        # CET on x86, pointer authentication and branch targets on arm64:
-        # the compiler takes the one for its target.
-        list(APPEND argop_hardening_flags -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
+        # CET on x86, pointer authentication and branch targets on arm64
+        # (clang takes either flag for any target, with a warning).
+        list(APPEND argop_hardening_flags -fstack-clash-protection)
+        if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+            list(APPEND argop_hardening_flags -fcf-protection)
+        elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+            list(APPEND argop_hardening_flags -mbranch-protection=standard)
+        endif()
     endif()
     foreach(flag IN LISTS argop_hardening_flags)
         string(MAKE_C_IDENTIFIER "ARGOP_HAVE${flag}" have)
