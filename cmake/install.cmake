@@ -68,9 +68,9 @@ set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
     CACHE STRING "Maintainer named in the packages")
 set(ARGOP_URL "https://example.org/argop" CACHE STRING "Home page named in the RPM")
 
-# The target's architecture as Debian names it and as the tarball's name
-# says it. CPack would ask dpkg, which knows only the host's.
-# RPM is made for the architectures that the RPM distributions ship.
+# The target's architecture as Debian names it, as the tarball's name says
+# it, and as RPM names it where the RPM distributions ship one (else no RPM
+# is made). CPack would ask dpkg, which knows only the host's.
 set(ARGOP_RPM_ARCH "")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
     set(ARGOP_DEB_ARCH amd64)
