@@ -35,7 +35,7 @@ cd "$root"
 bench_build() { # DIR CMAKE-ARGS...
     local dir=$1
     shift
-    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF -DARGOP_RELEASE_CHECKS=OFF "$@" >/dev/null
+    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF "$@" >/dev/null
     cmake --build "$dir" >/dev/null
 }
 bench_build build/bench -DARGOP_BENCH=ON

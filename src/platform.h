@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#ifdef _WIN32
 #include <string>
 #include <vector>
+#endif
 
 // Closes standard output; returns 0, or -1 with the reason in errno.
 int close_out();

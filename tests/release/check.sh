@@ -43,9 +43,14 @@ top_first() { # ENTRIES-FILE TOP
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The arguments of every run of a packaged program: its output must be the
-# built program's, byte for byte.
+# One run of a packaged program: its output must be the built program's,
+# byte for byte, each run under the emulator when one is given.
 sample=(alpha 'two words' --version)
+same_run() { # BUILT-PROGRAM PACKAGED-PROGRAM [EMULATOR...]
+    local built=$1 packaged=$2
+    shift 2
+    cmp <("$@" "$built" "${sample[@]}") <("$@" "$packaged" "${sample[@]}")
+}
 
 check=$1
 shift
@@ -81,7 +86,7 @@ deb-install) # DEB BUILT-ARGOP pie|static [EMULATOR...]
     foreign=()
     [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] || foreign=(--force-architecture)
     dpkg --root="$root" --force-script-chrootless "${foreign[@]}" -i "$deb"
-    cmp <("$@" "$built" "${sample[@]}") <("$@" "$root/usr/bin/argop" "${sample[@]}")
+    same_run "$built" "$root/usr/bin/argop" "$@"
     groff -man -ww -z <(zcat "$root/usr/share/man/man1/argop.1.gz")
     readelf -lW "$root/usr/bin/argop" | grep -E 'Elf file type|GNU_STACK|GNU_RELRO'
     readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_STACK.* RW ' # not executable
@@ -148,7 +153,7 @@ rpm-install) # RPM BUILT-ARGOP [EMULATOR...]
     rpm --root "$root" --initdb
     rpm --root "$root" --ignorearch -i "$rpmfile"
     rpm --root "$root" -V argop
-    cmp <("$@" "$built" "${sample[@]}") <("$@" "$root/usr/bin/argop" "${sample[@]}")
+    same_run "$built" "$root/usr/bin/argop" "$@"
     echo "rpm installs argop into an empty root, verifies it, and it runs"
     ;;
 archive-contents) # ARCHIVE TOP LISTS-DIR
@@ -168,7 +173,7 @@ archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM [EMULATOR...]
     *.zip) need unzip && unzip -q "$archive" -d "$work" ;;
     *) tar -xzf "$archive" -C "$work" ;;
     esac
-    cmp <("$@" "$built" "${sample[@]}") <("$@" "$work/$program" "${sample[@]}")
+    same_run "$built" "$work/$program" "$@"
     echo "${program##*/} from ${archive##*/} runs as the built one"
     ;;
 zip-crlf) # ZIP TOP TEXT...
