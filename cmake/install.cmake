@@ -64,9 +64,13 @@ set(argop_made_dirs_code "set(argop_dirs [[${argop_dirs}]])
 include([[${PROJECT_SOURCE_DIR}/cmake/made-dirs.cmake]])")
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 
-set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
-    CACHE STRING "Maintainer named in the packages")
-set(ARGOP_URL "https://example.org/argop" CACHE STRING "Home page named in the RPM")
+# argop's own packages only: inside a parent project the packages are the
+# parent's.
+if(PROJECT_IS_TOP_LEVEL)
+    set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
+        CACHE STRING "Maintainer named in the packages")
+    set(ARGOP_URL "https://example.org/argop" CACHE STRING "Home page named in the RPM")
+endif()
 
 # The target's architecture as Debian names it, as the tarball's name says
 # it, and as RPM names it where the RPM distributions ship one (else no RPM

@@ -1,6 +1,7 @@
 // Entry point of argop: the report on standard output, and failures turned into status 1.
 #include <array>
 #include <cerrno>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string_view>
@@ -38,6 +39,24 @@ int fail(std::string_view what, int err)
     return 1;
 }
 
+// Says what ended the run early, from within a catch block: memory that
+// ran out, or an exception that the operation threw, named by its what()
+// when it has one. An exception of the driver's own copies can only be a
+// bad_alloc.
+int failed()
+{
+    try {
+        throw;
+    } catch (std::bad_alloc const&) {
+        return fail("memory exhausted", 0);
+    } catch (std::exception const& e) {
+        char const* what = e.what();
+        return fail(what != nullptr ? what : "the operation failed", 0);
+    } catch (...) {
+        return fail("the operation failed", 0);
+    }
+}
+
 int run(int argc, char const* const argv[])
 {
     int status = 0;
@@ -50,10 +69,12 @@ int run(int argc, char const* const argv[])
         if (!report(std::cout, argc, argv)) {
             return fail("write error", reason());
         }
-    } catch (std::bad_alloc const&) {
+    } catch (...) {
         // Returning normally, rather than letting the exception end the
-        // process, keeps the finished lines that are still buffered.
-        status = fail("memory exhausted", 0);
+        // process, keeps the finished lines that are still buffered. The
+        // operation runs before any byte of its line is written, so the
+        // line of the argument that failed has not begun.
+        status = failed();
     }
     // Only after the flush and the close do we know that the output
     // arrived: some file systems report a failed write at close alone. A
@@ -84,10 +105,10 @@ int wmain(int argc, wchar_t* argv[])
                        [](std::string const& arg) { return arg.c_str(); });
         utf8.push_back(nullptr);
         return run(argc, utf8.data());
-    } catch (std::bad_alloc const&) {
+    } catch (...) {
         // run() catches its own: this is the conversion's, before any
         // line was written.
-        return fail("memory exhausted", 0);
+        return failed();
     }
 }
 #else

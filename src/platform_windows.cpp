@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 
 #include <io.h>
 #ifndef NOMINMAX
@@ -49,7 +50,8 @@ std::size_t describe(int err, char* out, std::size_t room)
 // which is UTF-8 only where Windows honours the manifest's activeCodePage
 // (Windows 10 1903 on); the wide one holds every character on every
 // version. Without WC_ERR_INVALID_CHARS, WideCharToMultiByte writes U+FFFD
-// for an unpaired surrogate.
+// for an unpaired surrogate. A conversion that fails would pass on an
+// argument that is not the one given, so it stops the run instead.
 std::vector<std::string> utf8_arguments(int argc, wchar_t const* const argv[])
 {
     std::vector<std::string> args;
@@ -59,7 +61,10 @@ std::vector<std::string> utf8_arguments(int argc, wchar_t const* const argv[])
         int const size =
             WideCharToMultiByte(CP_UTF8, 0, argv[i], wide, nullptr, 0, nullptr, nullptr);
         std::string& arg = args.emplace_back(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], wide, arg.data(), size, nullptr, nullptr);
+        if ((size == 0 && wide != 0) || WideCharToMultiByte(CP_UTF8, 0, argv[i], wide, arg.data(),
+                                                            size, nullptr, nullptr) != size) {
+            throw std::runtime_error("cannot convert the arguments to UTF-8");
+        }
     }
     return args;
 }

@@ -3,13 +3,18 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "check.h"
@@ -20,6 +25,7 @@ namespace {
 
 std::string const argop = ARGOP_EXE;
 std::string const argop_oom = ARGOP_OOM_EXE;
+std::string const argop_doubling = ARGOP_DOUBLING_EXE;
 
 #ifdef _WIN32
 // Standard output and standard error are in text mode: every line feed
@@ -197,7 +203,7 @@ char const* const no_full_device = "no device here on which every write fails as
 
 void expect_failure(failure_case const& c, std::vector<std::string> const& args)
 {
-    if (c.how.out == sink::full && !have_full_device()) {
+    if ((c.how.out == sink::full || c.how.err == sink::full) && !have_full_device()) {
         GTEST_SKIP() << no_full_device;
     }
     auto const got = run(argop, args, c.how);
@@ -223,6 +229,11 @@ std::vector<failure_case> const failure_cases{
 #ifndef _WIN32
     {"broken_pipe_default", {sink::broken, false}, {"a"}, "", -1, SIGPIPE},
 #endif
+    // Standard error fails too: nobody can be told, and argop ends all the
+    // same, with the status that says it failed.
+    {"full_disk_full_stderr", {sink::full, false, sink::full}, {"a"}, "", 1, 0},
+    {"full_disk_closed_stderr", {sink::full, false, sink::closed}, {"a"}, "", 1, 0},
+    {"broken_pipes", {sink::broken, true, sink::broken}, {"a"}, "", 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases),
@@ -270,68 +281,272 @@ INSTANTIATE_TEST_SUITE_P(argop, messages_test, testing::Values(sink::full, sink:
                          [](auto const& test) { return name(test.param); });
 
 #ifndef _WIN32
-// Some file systems report a lost write only when the file is closed.
-// strace makes the close of standard output fail, and only that close: a
-// dry run finds which close call it is.
-TEST(close, a_failed_close_is_a_write_error)
+// strace makes one system call of a run fail, or return what it is told;
+// a dry run finds which call of its kind that is. Why strace cannot do it
+// here, or "" when it can.
+std::string no_strace()
 {
     // strace would run under the launcher too, and trace it, not argop.
     if (char const* launcher = std::getenv("ARGOP_LAUNCHER")) {
-        GTEST_SKIP() << "strace cannot reach argop through the launcher " << launcher;
+        return std::string("strace cannot reach argop through the launcher ") + launcher;
     }
-    outcome trace;
     try {
-        trace = run("strace", {"-qq", "-e", "trace=close", argop, "a"});
+        auto const dry = run("strace", {"-qq", "-o", "/dev/null", argop});
+        return dry.status == 0 ? "" : "strace cannot trace here: " + dry.err;
     } catch (std::exception const& e) {
-        GTEST_SKIP() << "strace cannot be run here: " << e.what();
+        return std::string("strace cannot be run here: ") + e.what();
     }
-    if (trace.status != 0) {
-        GTEST_SKIP() << "strace cannot trace here: " << trace.err;
+}
+
+// strace's log of the calls that filter names, in a run of argop with args.
+std::string traced(std::string const& filter, std::vector<std::string> const& args, launch how = {})
+{
+    char const* dir = std::getenv("TMPDIR");
+    std::string log = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/argop-XXXXXX";
+    int const fd = mkstemp(log.data());
+    if (fd < 0) {
+        throw std::runtime_error("mkstemp: " + log);
     }
-    std::istringstream calls(trace.err);
+    close(fd);
+    std::vector<std::string> words{"-qq", "-s", "4096", "-o", log, "-e", filter, argop};
+    words.insert(words.end(), args.begin(), args.end());
+    run("strace", words, how);
+    std::ifstream in(log);
+    std::string const all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    unlink(log.c_str());
+    return all;
+}
+
+// The calls of a log that begin with call, such as "write(2, ", and which
+// call of their kind (counting from 1) the first of them is.
+struct calls {
+    std::vector<std::string> lines;
+    int first = 0;
+};
+
+calls find_calls(std::string const& log, std::string const& call)
+{
+    std::string const kind = call.substr(0, call.find('(') + 1);
+    calls found;
+    std::istringstream in(log);
     int nth = 0;
-    bool found = false;
-    for (std::string call; !found && std::getline(calls, call);) {
-        if (call.starts_with("close(")) {
-            ++nth;
-            found = call.starts_with("close(1)");
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(kind)) {
+            continue;
+        }
+        ++nth;
+        if (line.starts_with(call)) {
+            found.lines.push_back(line);
+            found.first = found.first == 0 ? nth : found.first;
         }
     }
-    ASSERT_TRUE(found) << trace.err;
+    return found;
+}
 
-    auto const got =
-        run("strace", {"-qq", "-o", "/dev/null", "-e",
-                       "inject=close:error=EIO:when=" + std::to_string(nth), argop, "a"});
+// argop with args under strace, the nth call of kind made to do as inject
+// says (error=EIO, retval=5, ...).
+outcome injected(std::string const& kind, std::string const& inject, int nth,
+                 std::vector<std::string> const& args, launch how)
+{
+    std::vector<std::string> words{"-qq",
+                                   "-o",
+                                   "/dev/null",
+                                   "-e",
+                                   "inject=" + kind + ":" + inject + ":when=" + std::to_string(nth),
+                                   argop};
+    words.insert(words.end(), args.begin(), args.end());
+    return run("strace", words, how);
+}
+
+// Some file systems report a lost write only when the file is closed.
+TEST(close, a_failed_close_is_a_write_error)
+{
+    if (auto const why = no_strace(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    int const nth = find_calls(traced("trace=close", {"a"}), "close(1)").first;
+    ASSERT_GT(nth, 0) << "argop never closed standard output";
+    auto const got = injected("close", "error=EIO", nth, {"a"}, {});
     EXPECT_EQ(got.out, lines({"a"}));
     EXPECT_EQ(got.err, "argop: write error: Input/output error\n");
     EXPECT_EQ(got.status, 1);
 }
+
+// A message leaves in a single write, so that runs which share standard
+// error never split each other's: counted here, where the test of many
+// runs at once can only hope to catch a split.
+TEST(messages, leave_in_a_single_write)
+{
+    if (auto const why = no_strace(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    auto const writes = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ");
+    ASSERT_EQ(writes.lines.size(), 1U) << testing::PrintToString(writes.lines);
+    EXPECT_EQ(writes.lines[0],
+              R"(write(2, "argop: write error: No space left on device\n", 44) = 44)");
+}
+
+// A signal that interrupts the message's write, and a write that takes
+// only part of it: the rest still goes out. strace's short write takes
+// nothing at all, so what arrives then is what the retry sent, the message
+// after its first five bytes.
+struct inject_case {
+    std::string name;
+    std::string inject;
+    std::string err;
+};
+
+void PrintTo(inject_case const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class message_write_test : public testing::TestWithParam<inject_case> {};
+
+TEST_P(message_write_test, sends_the_rest_of_the_message)
+{
+    if (auto const why = no_strace(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    int const nth = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ").first;
+    ASSERT_GT(nth, 0) << "argop wrote no message";
+    auto const got = injected("write", GetParam().inject, nth, {"a"}, {sink::full});
+    EXPECT_EQ(got.err, GetParam().err);
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.signal, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(messages, message_write_test,
+                         testing::Values(inject_case{"interrupted", "error=EINTR", full_message},
+                                         inject_case{"cut_short", "retval=5",
+                                                     full_message.substr(5)}),
+                         [](auto const& test) { return test.param.name; });
 #endif
 
-// argop_oom refuses every allocation of ARGOP_OOM_LIMIT bytes or more, so
-// copying the large third argument runs out of memory: in the loop, after
-// two lines, or on Windows while the arguments are converted to UTF-8,
-// before the loop has written anything.
+// run(), with NAME=VALUE in the child's environment.
+outcome run_with(char const* name, char const* value, std::string const& program,
+                 std::vector<std::string> const& args)
+{
+#ifdef _WIN32
+    auto const set = [&](char const* v) { SetEnvironmentVariableA(name, v); };
+#else
+    auto const set = [&](char const* v) { v != nullptr ? setenv(name, v, 1) : unsetenv(name); };
+#endif
+    set(value);
+    try {
+        outcome got = run(program, args);
+        set(nullptr);
+        return got;
+    } catch (...) {
+        set(nullptr);
+        throw;
+    }
+}
+
+// argop_oom refuses every allocation of ARGOP_OOM_LIMIT bytes or more, as
+// a real allocator does when memory has run out (errno ENOMEM), so the
+// driver's own copy of the large third argument fails after two lines,
+// whatever the operation. On Windows the arguments are copied once before
+// the loop, as they are converted to UTF-8: that copy is let through here,
+// and the next test makes it the one that fails.
 constexpr std::size_t oom_limit = ARGOP_OOM_LIMIT;
+
+std::vector<std::string> const oom_args{"a", "b", std::string(oom_limit + oom_limit / 4, 'x'), "d"};
 
 TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 {
-    auto const got = run(argop_oom, {"a", "b", std::string(oom_limit + oom_limit / 4, 'x'), "d"});
 #ifdef _WIN32
-    EXPECT_EQ(got.out, "");
+    char const* const copies_before_the_loop = "1";
 #else
-    EXPECT_EQ(got.out, lines({"a", "b"}));
+    char const* const copies_before_the_loop = "0";
 #endif
+    auto const got = run_with("ARGOP_OOM_AFTER", copies_before_the_loop, argop_oom, oom_args);
+    EXPECT_EQ(got.out, as_written(lines({"a", "b"})));
     EXPECT_EQ(got.err, as_written("argop: memory exhausted\n"));
     EXPECT_EQ(got.signal, 0);
     EXPECT_EQ(got.status, 1);
 }
 
+#ifdef _WIN32
+TEST(out_of_memory, while_the_arguments_are_converted_nothing_is_written)
+{
+    auto const got = run(argop_oom, oom_args);
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, as_written("argop: memory exhausted\n"));
+    EXPECT_EQ(got.status, 1);
+}
+#endif
+
+// Small arguments, which any operation turns into results well below the
+// limit, go through: the failures above are the large argument's.
 TEST(out_of_memory, allocator_lets_small_runs_through)
 {
-    std::vector<std::string> const args{"a", std::string(oom_limit - 1024, 'y')};
+    std::vector<std::string> const args{"a", "", std::string(oom_limit / 64, 'y')};
     expect_report(run(argop_oom, args), args);
 }
+
+// argop_doubling is argop with an operation of the tests' own, which
+// doubles a number: std::stol throws std::invalid_argument, whose what() is
+// "stol", for an argument that is no number, and the argument "none" makes
+// it throw an int, which is no std::exception. The lines before the
+// failing argument are kept, none of its own is begun, and the message says
+// what went wrong.
+struct throw_case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    launch how;
+};
+
+void PrintTo(throw_case const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The numbers 0 to count - 1 and their report, then an argument that fails.
+throw_case counted_then_failing(int count)
+{
+    throw_case c{"many_then_no_number", {}, "", "argop: stol\n", {}};
+    for (int i = 0; i < count; ++i) {
+        c.args.push_back(std::to_string(i));
+        c.out += std::to_string(i) + ":\t" + std::to_string(2 * i) + "\n";
+    }
+    c.args.emplace_back("x");
+    c.args.emplace_back("1");
+    return c;
+}
+
+class throw_test : public testing::TestWithParam<throw_case> {};
+
+TEST_P(throw_test, reports_the_operations_exception_and_keeps_the_finished_lines)
+{
+    auto const& c = GetParam();
+    if (c.how.out == sink::full && !have_full_device()) {
+        GTEST_SKIP() << no_full_device;
+    }
+    auto const got = run(argop_doubling, c.args, c.how);
+    EXPECT_TRUE(same_report(got.out, as_written(c.out)));
+    EXPECT_EQ(got.err, as_written(c.err));
+    EXPECT_EQ(got.signal, 0);
+    EXPECT_EQ(got.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    argop, throw_test,
+    testing::Values(
+        throw_case{"std_exception", {"1", "2", "x", "4"}, "1:\t2\n2:\t4\n", "argop: stol\n", {}},
+        throw_case{"first_argument", {"x", "4"}, "", "argop: stol\n", {}},
+        throw_case{"not_a_std_exception",
+                   {"1", "none", "4"},
+                   "1:\t2\n",
+                   "argop: the operation failed\n",
+                   {}},
+        counted_then_failing(many_count),
+        // Both failures are told, each in a message of its own.
+        throw_case{
+            "and_a_full_disk", {"1", "x"}, "", "argop: stol\n" + full_message, {sink::full}}),
+    [](auto const& test) { return test.param.name; });
 
 #ifdef _WIN32
 // What Explorer's Properties show, read back as Windows reads it.

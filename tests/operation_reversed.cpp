@@ -6,12 +6,5 @@
 
 std::string operation(std::string input)
 {
-    std::string const length = std::to_string(input.size());
-    std::string result;
-    // One allocation of the size that the result needs, as argop's own
-    // operation makes, so that the out-of-memory tests see the same limits.
-    result.reserve(input.size() + length.size());
-    result.assign(input.rbegin(), input.rend());
-    result += length;
-    return result;
+    return std::string(input.rbegin(), input.rend()) + std::to_string(input.size());
 }

@@ -41,6 +41,9 @@ inline void PrintTo(sink s, std::ostream* os)
 struct launch {
     sink out = sink::pipe;
     bool ignore_sigpipe = false; // start the child with SIGPIPE ignored
+    // Standard error: by default captured and read into outcome::err; any
+    // other sink, and nothing is read.
+    sink err = sink::pipe;
 };
 
 struct outcome {

@@ -139,8 +139,9 @@ std::string read_back(int fd)
     return all;
 }
 
-// Starts program with args, standard error on err_fd, standard output as
-// how says; the caller reads the pipe it hands back and reaps the child.
+// Starts program with args, standard error on err_fd (or as how.err says
+// when that is -1), standard output as how says; the caller reads the pipe
+// it hands back and reaps the child.
 child start(std::string const& program, std::vector<std::string> const& args, launch how,
             int err_fd)
 {
@@ -180,7 +181,19 @@ child start(std::string const& program, std::vector<std::string> const& args, la
         check(posix_spawn_file_actions_addclose(&actions, 1), "addclose");
         break;
     }
-    check(posix_spawn_file_actions_adddup2(&actions, err_fd, 2), "adddup2");
+    // Standard error: err_fd, or else as how.err says.
+    std::array<int, 2> err{-1, -1};
+    if (err_fd >= 0) {
+        check(posix_spawn_file_actions_adddup2(&actions, err_fd, 2), "adddup2");
+    } else if (how.err == sink::full) {
+        check(posix_spawn_file_actions_addopen(&actions, 2, "/dev/full", O_WRONLY, 0), "addopen");
+    } else if (how.err == sink::closed) {
+        check(posix_spawn_file_actions_addclose(&actions, 2), "addclose");
+    } else {
+        err = make_pipe();
+        check(posix_spawn_file_actions_adddup2(&actions, err[1], 2), "adddup2");
+        close(err[0]);
+    }
     if (how.out == sink::broken) {
         close(out[0]);
         out[0] = -1;
@@ -199,9 +212,7 @@ child start(std::string const& program, std::vector<std::string> const& args, la
     int const rc = posix_spawnp(&c.pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    if (out[1] >= 0) {
-        close(out[1]);
-    }
+    close_open({out[1], err[1]});
     if (rc != 0) {
         close_open({out[0], c.file});
     }
@@ -229,16 +240,18 @@ void wait_for(pid_t pid, outcome& got)
 
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how)
 {
-    auto const err = make_pipe();
+    std::array<int, 2> err{-1, -1};
+    if (how.err == sink::pipe) {
+        err = make_pipe();
+    }
     child c;
     try {
         c = start(program, args, how, err[1]);
     } catch (...) {
-        close(err[0]);
-        close(err[1]);
+        close_open({err[0], err[1]});
         throw;
     }
-    close(err[1]);
+    close_open({err[1]});
     outcome got;
     drain(c.out, err[0], got);
     wait_for(c.pid, got);

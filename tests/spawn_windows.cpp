@@ -262,14 +262,16 @@ namespace {
 outcome run_line(std::string const& program, std::wstring const& tail, launch how)
 {
     // Standard error goes to a file, so that the child never waits on it
-    // while we read its standard output to the end.
-    HANDLE err = temp_file();
+    // while we read its standard output to the end; or to the sink that
+    // how.err names, and then it is not read.
+    bool const read_err = how.err == sink::pipe;
+    pipe_ends err = read_err ? pipe_ends{nullptr, temp_file()} : open_sink(how.err);
     pipe_ends out = open_sink(how.out);
     HANDLE process = nullptr;
     try {
-        process = start_line(program, tail, out.write, err);
+        process = start_line(program, tail, out.write, err.write);
     } catch (...) {
-        CloseHandle(err);
+        close_ends(err);
         close_ends(out);
         throw;
     }
@@ -281,7 +283,11 @@ outcome run_line(std::string const& program, std::wstring const& tail, launch ho
         got.out = read_to_end(out.read);
     }
     got.status = wait_for(process);
-    got.err = read_back(err);
+    if (read_err) {
+        got.err = read_back(err.write);
+    } else {
+        close_ends(err);
+    }
     if (how.out == sink::file) {
         got.out = read_back(out.write);
     }

@@ -1,0 +1,15 @@
+// A test-only operation that fails on some inputs: it doubles a number, as a user might write it.
+#include <string>
+
+#include "operation.h"
+
+std::string operation(std::string input)
+{
+    // Something that is not a std::exception, as any C++ code may throw.
+    if (input == "none") {
+        throw 0;
+    }
+    // std::invalid_argument, or std::out_of_range, for anything else that
+    // is not a number that a long holds.
+    return std::to_string(2 * std::stol(input));
+}
