@@ -40,6 +40,39 @@ function(argop_read var file)
     set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Configures a doc template to output. The parts that show the default
+# operation's output, each between two lines that read
+# @ARGOP_DEFAULT_ONLY@, stay only where that operation is linked.
+function(argop_doc template output)
+    set(file "${PROJECT_SOURCE_DIR}/${template}")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+    file(READ "${file}" text)
+    set(marker "@ARGOP_DEFAULT_ONLY@\n")
+    string(LENGTH "${marker}" marker_length)
+    set(kept "")
+    set(inside OFF)
+    string(FIND "${text}" "${marker}" at)
+    while(NOT at EQUAL -1)
+        string(SUBSTRING "${text}" 0 ${at} piece)
+        if(NOT inside OR ARGOP_DEFAULT_OPERATION)
+            string(APPEND kept "${piece}")
+        endif()
+        math(EXPR at "${at} + ${marker_length}")
+        string(SUBSTRING "${text}" ${at} -1 text)
+        if(inside)
+            set(inside OFF)
+        else()
+            set(inside ON)
+        endif()
+        string(FIND "${text}" "${marker}" at)
+    endwhile()
+    if(inside)
+        message(FATAL_ERROR "${template}: a part for the default operation has no end")
+    endif()
+    string(APPEND kept "${text}")
+    file(CONFIGURE OUTPUT "${output}" CONTENT "${kept}" @ONLY)
+endfunction()
+
 function(argop_record component destination name)
     if(NOT destination STREQUAL ".")
         set(name "${destination}/${name}")
@@ -112,7 +145,7 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     else()
         argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-mingw.txt)
     endif()
-    configure_file(docs/windows-readme.txt README.txt @ONLY)
+    argop_doc(docs/windows-readme.txt README.txt)
     # Notepad before Windows 10 shows a text file with bare line feeds as
     # one long line. The line ends of the lines that a configure puts in
     # stay as they are, hence the readme's second pass.
@@ -138,7 +171,9 @@ endif()" COMPONENT runtime)
 
     # SOURCE_DATE_EPOCH, when set, fixes the dates, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
-    configure_file(docs/argop.1.in argop.1 @ONLY)
+    # The operation's sentence as roff reads it: a backslash is an escape.
+    string(REPLACE "\\" "\\e" ARGOP_OPERATION_MAN "${ARGOP_OPERATION_DOC}")
+    argop_doc(docs/argop.1.in argop.1)
     set(argop_compressed argop.1)
     # What only argop's own packages carry; inside a parent project the
     # packages are the parent's.
