@@ -206,6 +206,11 @@ void expect_failure(failure_case const& c, std::vector<std::string> const& args)
     if ((c.how.out == sink::full || c.how.err == sink::full) && !have_full_device()) {
         GTEST_SKIP() << no_full_device;
     }
+    // valgrind, for one, will not start without a standard error.
+    if (char const* launcher = std::getenv("ARGOP_LAUNCHER");
+        launcher != nullptr && c.how.err == sink::closed) {
+        GTEST_SKIP() << "the launcher " << launcher << " needs a standard error of its own";
+    }
     auto const got = run(argop, args, c.how);
     EXPECT_EQ(got.err, as_written(c.err));
     EXPECT_EQ(got.status, c.status);
