@@ -42,7 +42,10 @@ if(NOT WIN32 AND NOT APPLE)
     # a static PIE relocates itself at start, and packed, that costs a fifth
     # fewer instructions. binutils 2.40 packs them on x86 alone; elsewhere
     # it ignores the flag with a warning, and the check passes all the same.
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+    # A program linked against the shared C library would need glibc 2.36
+    # at run time for them (GLIBC_ABI_DT_RELR), more than its symbols ask
+    # for: it does without, and runs wherever its symbols are.
+    if(ARGOP_STATIC AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
         check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ARGOP_HAVE_PACK_RELATIVE_RELOCS)
         if(ARGOP_HAVE_PACK_RELATIVE_RELOCS)
             list(APPEND argop_link_hardening LINKER:-z,pack-relative-relocs)
@@ -116,10 +119,16 @@ endif()
 
 # An optimised ELF build keeps its full debug information, which the
 # packages strip into a file of their own, found by the build ID; -g
-# changes no instruction. The paths in it are relative to the source and
-# the build folder, so that a build elsewhere gives the same bytes.
+# changes no instruction. argop's release presets make the paths in it
+# relative to the source and the build folder, so that a build elsewhere
+# gives the same bytes; a distribution's build keeps them whole, as its
+# debugedit needs them to find the sources.
+option(ARGOP_RELATIVE_PATHS "Write paths relative to the source and build folders into the program" OFF)
 if(argop_elf_hardening AND NOT MSVC)
-    add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-g;-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+    add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-g>")
+    if(ARGOP_RELATIVE_PATHS)
+        add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
+    endif()
 endif()
 
 function(argop_program target)

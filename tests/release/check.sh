@@ -87,7 +87,10 @@ deb-install) # DEB BUILT-ARGOP pie|static [EMULATOR...]
     [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] || foreign=(--force-architecture)
     dpkg --root="$root" --force-script-chrootless "${foreign[@]}" -i "$deb"
     same_run "$built" "$root/usr/bin/argop" "$@"
-    groff -man -ww -z <(zcat "$root/usr/share/man/man1/argop.1.gz")
+    # A pipe or a process substitution would hide a zcat that fails.
+    zcat "$root/usr/share/man/man1/argop.1.gz" >"$work/argop.1"
+    [[ -s $work/argop.1 ]]
+    groff -man -ww -z "$work/argop.1"
     readelf -lW "$root/usr/bin/argop" | grep -E 'Elf file type|GNU_STACK|GNU_RELRO'
     readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_STACK.* RW ' # not executable
     readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_RELRO'
@@ -108,11 +111,56 @@ deb-built-using) # DEB EXPECTED
     ;;
 deb-shared) # DEB
     # A build against the shared libraries names them, and says that it
-    # holds no part of them.
-    need dpkg-deb
-    dpkg-deb -f "$1" Depends | grep -E 'libc6.*libstdc\+\+6|libstdc\+\+6.*libc6'
-    dpkg-deb --fsys-tarfile "$1" | tar -xO ./usr/share/doc/argop/copyright | grep -q 'holds no'
-    echo "the .deb declares its shared libraries"
+    # holds no part of them; the C library that it asks for has every
+    # version that the program needs, those of the ABI's features (which
+    # dpkg-shlibdeps, reading symbols, does not see) among them.
+    need dpkg-deb readelf
+    depends=$(dpkg-deb -f "$1" Depends)
+    echo "Depends: $depends"
+    grep -E 'libc6.*libstdc\+\+6|libstdc\+\+6.*libc6' <<<"$depends"
+    dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
+    tar -xOf "$work/data.tar" ./usr/share/doc/argop/copyright >"$work/copyright"
+    grep -q 'holds no' "$work/copyright"
+    tar -xf "$work/data.tar" -C "$work" ./usr/bin/argop
+    readelf -VW "$work/usr/bin/argop" >"$work/versions"
+    awk '/File: / { file = $0 } /Name: GLIBC_/ && file ~ /File: libc\.so/ { print $3 }' "$work/versions" |
+        sort -u >"$work/needs"
+    [[ -s $work/needs ]]
+    declared=$(sed -n 's/.*libc6 (>= \([^)]*\)).*/\1/p' <<<"$depends")
+    [[ -n $declared ]]
+    while read -r need; do
+        case $need in
+        GLIBC_ABI_DT_RELR) version=2.36 ;; # the first glibc with packed relocations
+        GLIBC_[0-9]*) version=${need#GLIBC_} ;;
+        *)
+            echo "the program needs $need of the C library, which no libc6 version names" >&2
+            exit 1
+            ;;
+        esac
+        if ! dpkg --compare-versions "$declared" ge "$version"; then
+            echo "the program needs $need, from glibc $version, but the .deb asks for libc6 (>= $declared)" >&2
+            exit 1
+        fi
+    done <"$work/needs"
+    echo "the .deb declares its shared libraries, and libc6 (>= $declared) has all of $(tr '\n' ' ' <"$work/needs")"
+    ;;
+elf-linkage) # PROGRAM static|shared
+    # What the release files promise: a static program needs no library and
+    # no dynamic loader; a shared one names the C library.
+    need readelf
+    readelf -dW "$1" >"$work/dynamic" || true
+    readelf -lW "$1" >"$work/segments"
+    if [[ $2 == static ]]; then
+        if grep -E '\(NEEDED\)' "$work/dynamic" || grep -E 'INTERP|Requesting program interpreter' "$work/segments"; then
+            echo "${1##*/} was to be static, and needs the libraries or the loader above" >&2
+            exit 1
+        fi
+        echo "${1##*/} is static: no NEEDED entry, no interpreter"
+    else
+        grep -E '\(NEEDED\).*libc\.so' "$work/dynamic"
+        grep -q 'INTERP' "$work/segments"
+        echo "${1##*/} is linked against the shared C library, through the dynamic loader"
+    fi
     ;;
 debug-file) # TARBALL PROGRAM-IN-IT DEB DEBUG-FILE
     # The debug information beside the tarball belongs to the program in
@@ -209,9 +257,11 @@ elf-hardening) # x86_64|aarch64 PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
         exit 0
     fi
     [[ $(head -1 "$work/report") == *endbr64* ]]
-    # The canary: read from the thread's guard word on entry, checked on return.
+    # The canary: read from the thread's guard word, and checked on return,
+    # where a mismatch calls the failure path. GCC checks it with a sub or
+    # xor of the guard word, clang reads the word again and compares.
     grep -qE 'mov +%fs:0x28,' "$work/report"
-    grep -qE '(sub|xor) +%fs:0x28,' "$work/report"
+    grep -qE '<__stack_chk_fail(@plt)?>' "$work/report"
     echo "report() starts with endbr64 and checks its canary"
     # The linker marks a program for IBT and SHSTK only when every object
     # in it is marked. Debian 12's C library is not: name how many objects
