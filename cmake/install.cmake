@@ -85,8 +85,9 @@ if(WIN32)
 else()
     set(argop_bindir "${CMAKE_INSTALL_BINDIR}")
     set(argop_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/argop")
+    set(argop_licensedir "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop")
     set(argop_dirs "${argop_bindir}" "${CMAKE_INSTALL_MANDIR}/man1" "${argop_docdir}"
-                   "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop" .)
+                   "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" "${argop_licensedir}" licenses .)
 endif()
 
 # The directories that an install makes get mode 0755 whatever the umask:
@@ -129,11 +130,26 @@ install(TARGETS argop RUNTIME DESTINATION "${argop_bindir}" COMPONENT runtime)
 argop_record(runtime "${argop_bindir}" "argop${CMAKE_EXECUTABLE_SUFFIX}")
 
 # The notices are for the runtime libraries linked into the program: a
-# program linked against the shared ones carries none of them.
-set(argop_notices "")
-if(ARGOP_STATIC AND NOT MSVC)
-    set(argop_notices "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt")
+# program linked against the shared ones carries none of them. Each
+# release file gets its own copy, naming the paths that it holds (KIND:
+# deb, rpm, tarball or zip); the tarball and the RPM carry the texts of
+# the GNU licences, which LGPL-2.1 asks for with every copy, where Debian
+# has them in /usr/share/common-licenses.
+set(argop_notices OFF)
+if(ARGOP_STATIC AND NOT MSVC AND PROJECT_IS_TOP_LEVEL)
+    set(argop_notices ON)
 endif()
+set(argop_licence_texts "${PROJECT_SOURCE_DIR}/packaging/licenses/LGPL-2.1.txt"
+                        "${PROJECT_SOURCE_DIR}/packaging/licenses/GPL-3.txt")
+function(argop_notices kind program licence texts)
+    set(ARGOP_NOTICES_PROGRAM "${program}")
+    set(ARGOP_NOTICES_LICENSE "${licence}")
+    set(ARGOP_NOTICES_TEXTS "at https://www.gnu.org/licenses/")
+    if(texts)
+        set(ARGOP_NOTICES_TEXTS "${texts}, and ${ARGOP_NOTICES_TEXTS}")
+    endif()
+    argop_doc(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.txt")
+endfunction()
 
 if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     # What the readme says of the runtime in argop.exe.
@@ -148,7 +164,8 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     # stay as they are, hence the readme's second pass.
     set(argop_texts "${PROJECT_BINARY_DIR}/README.txt:README.txt" "LICENSE:LICENSE.txt")
     if(argop_notices)
-        list(APPEND argop_texts "docs/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
+        argop_notices(zip argop.exe LICENSE.txt "")
+        list(APPEND argop_texts "${PROJECT_BINARY_DIR}/notices/zip/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
     endif()
     foreach(pair IN LISTS argop_texts)
         string(REPLACE ":" ";" pair "${pair}")
@@ -207,10 +224,25 @@ endif()" COMPONENT runtime)
 
     argop_install(FILES "${argop_man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT runtime)
     if(PROJECT_IS_TOP_LEVEL)
-        argop_install(FILES "${argop_history}" ${argop_notices} DESTINATION "${argop_docdir}" COMPONENT doc)
+        argop_install(FILES "${argop_history}" DESTINATION "${argop_docdir}" COMPONENT doc)
+        if(argop_notices)
+            argop_notices(deb "/usr/${argop_bindir}/argop" "/usr/${argop_docdir}/copyright"
+                          "on every Debian system in /usr/share/common-licenses/ (LGPL-2.1, GPL-3)")
+            argop_notices(rpm "/usr/${argop_bindir}/argop" "/usr/${argop_licensedir}/LICENSE"
+                          "in /usr/${argop_licensedir}/ (LGPL-2.1.txt, GPL-3.txt)")
+            argop_notices(tarball "bin/argop" LICENSE "in the folder licenses/ beside this file (LGPL-2.1.txt, GPL-3.txt)")
+            argop_install(FILES "${PROJECT_BINARY_DIR}/notices/deb/THIRD-PARTY-NOTICES.txt"
+                          DESTINATION "${argop_docdir}" COMPONENT deb)
+            argop_install(FILES "${PROJECT_BINARY_DIR}/notices/rpm/THIRD-PARTY-NOTICES.txt"
+                          DESTINATION "${argop_docdir}" COMPONENT rpm)
+            argop_install(FILES ${argop_licence_texts} DESTINATION "${argop_licensedir}" COMPONENT rpm)
+            argop_install(FILES "${PROJECT_BINARY_DIR}/notices/tarball/THIRD-PARTY-NOTICES.txt"
+                          DESTINATION . COMPONENT archive)
+            argop_install(FILES ${argop_licence_texts} DESTINATION licenses COMPONENT archive)
+        endif()
         argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${argop_debian_changelog}"
                       DESTINATION "${argop_docdir}" COMPONENT deb)
-        argop_install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop" COMPONENT rpm)
+        argop_install(FILES LICENSE DESTINATION "${argop_licensedir}" COMPONENT rpm)
         # What lintian takes a static program for, and why it is one.
         if(ARGOP_STATIC)
             if(argop_static_link STREQUAL "-static-pie")
@@ -221,7 +253,7 @@ endif()" COMPONENT runtime)
             argop_install(FILES ${argop_overrides}
                           DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME argop COMPONENT deb)
         endif()
-        argop_install(FILES README.md LICENSE ${argop_notices} DESTINATION . COMPONENT archive)
+        argop_install(FILES README.md LICENSE DESTINATION . COMPONENT archive)
     endif()
 endif()
 
@@ -304,7 +336,14 @@ endif()
 set(CPACK_RPM_COMPONENT_INSTALL ON)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE "${ARGOP_RPM_ARCH}")
-set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# SPDX, as Fedora asks: argop's own licence and, in a static program, those
+# of the libraries linked into it (the GNU C Library, parts of it under the
+# BSD licence, and GCC's runtime).
+if(argop_notices)
+    set(CPACK_RPM_PACKAGE_LICENSE "MIT AND LGPL-2.1-or-later AND BSD-3-Clause AND GPL-3.0-or-later WITH GCC-exception-3.1")
+else()
+    set(CPACK_RPM_PACKAGE_LICENSE MIT)
+endif()
 set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
 # rpm's dependency generator takes a static PIE, which has a dynamic
 # section, for a program that needs the dynamic loader; it needs nothing.

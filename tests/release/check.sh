@@ -224,6 +224,43 @@ archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM [EMULATOR...]
     same_run "$built" "$work/$program" "$@"
     echo "${program##*/} from ${archive##*/} runs as the built one"
     ;;
+notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
+    # The third-party notices of a static program name the paths of this
+    # very file: the program, argop's licence, and where the GNU licences'
+    # texts are, which the package carries itself unless it points to
+    # Debian's /usr/share/common-licenses. TOP is the package's top
+    # folder, or "." for a .deb and an RPM, whose paths are absolute.
+    package=$1 top=$2 program=$3 licence=$4 texts=$5
+    mkdir "$work/x"
+    case $package in
+    *.deb) need dpkg-deb && dpkg-deb -x "$package" "$work/x" ;;
+    *.rpm) need rpm2cpio cpio && (cd "$work/x" && rpm2cpio "$package" | cpio -idm --quiet) ;;
+    *.zip) need unzip && unzip -q "$package" -d "$work/x" ;;
+    *) tar -xzf "$package" -C "$work/x" ;;
+    esac
+    root=$work/x/$top
+    notices=$(find "$root" -name THIRD-PARTY-NOTICES.txt)
+    [[ -n $notices ]] || { echo "${package##*/} holds no THIRD-PARTY-NOTICES.txt" >&2; exit 1; }
+    tr -d '\r' <"$notices" | tr '\n' ' ' >"$work/said"
+    for path in "$program" "$licence"; do
+        [[ -e $root/$path ]] || { echo "${package##*/} holds no $path" >&2; exit 1; }
+    done
+    grep -qF "in this release file, $program, is linked" "$work/said"
+    grep -qF "under the MIT licence ($licence)" "$work/said"
+    case $texts in
+    -) grep -qF "GNU licences are at https://www.gnu.org/licenses/." "$work/said" ;;
+    /usr/share/common-licenses) grep -qF "in $texts/ (LGPL-2.1, GPL-3)" "$work/said" ;;
+    *)
+        grep -qF "in $texts/ (LGPL-2.1.txt, GPL-3.txt)" "$work/said" ||
+            grep -qF "in the folder $texts/ beside this file" "$work/said"
+        grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$root/$texts/LGPL-2.1.txt"
+        grep -q 'Version 2.1, February 1999' "$root/$texts/LGPL-2.1.txt"
+        grep -q 'GNU GENERAL PUBLIC LICENSE' "$root/$texts/GPL-3.txt"
+        grep -q 'Version 3, 29 June 2007' "$root/$texts/GPL-3.txt"
+        ;;
+    esac
+    echo "${notices#"$work/x/"} names $program and $licence, and the GNU licences' texts in $texts"
+    ;;
 zip-crlf) # ZIP TOP TEXT...
     need unzip
     zip=$1 top=$2
@@ -259,9 +296,11 @@ elf-hardening) # x86_64|aarch64 PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     [[ $(head -1 "$work/report") == *endbr64* ]]
     # The canary: read from the thread's guard word, and checked on return,
     # where a mismatch calls the failure path. GCC checks it with a sub or
-    # xor of the guard word, clang reads the word again and compares.
-    grep -qE 'mov +%fs:0x28,' "$work/report"
-    grep -qE '<__stack_chk_fail(@plt)?>' "$work/report"
+    # xor of the guard word, clang reads the word again and compares, and
+    # calls the failure path through its local alias; llvm-objdump writes
+    # the offset in decimal.
+    grep -qE 'movq?[[:space:]]+%fs:(0x28|40),' "$work/report"
+    grep -qE '<__stack_chk_fail(_local)?(@plt)?>' "$work/report"
     echo "report() starts with endbr64 and checks its canary"
     # The linker marks a program for IBT and SHSTK only when every object
     # in it is marked. Debian 12's C library is not: name how many objects
