@@ -1,10 +1,9 @@
 // End-to-end tests: the built argop, spawned with exact argument vectors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -316,8 +316,15 @@ std::string traced(std::string const& filter, std::vector<std::string> const& ar
     std::vector<std::string> words{"-qq", "-s", "4096", "-o", log, "-e", filter, argop};
     words.insert(words.end(), args.begin(), args.end());
     run("strace", words, how);
-    std::ifstream in(log);
-    std::string const all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string all;
+    int const in = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    std::array<char, 4096> buf{};
+    for (ssize_t n = 0; in >= 0 && (n = read(in, buf.data(), buf.size())) > 0;) {
+        all.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    if (in >= 0) {
+        close(in);
+    }
     unlink(log.c_str());
     return all;
 }
