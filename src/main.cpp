@@ -41,8 +41,8 @@ int fail(std::string_view what, int err)
 
 // Says what ended the run early, from within a catch block: memory that
 // ran out, or an exception that the operation threw, named by its what()
-// when it has one. An exception of the driver's own copies can only be a
-// bad_alloc.
+// when it has one. The driver's own copies throw only bad_alloc, and on
+// Windows the conversion of the arguments says what failed in its own.
 int failed()
 {
     try {

@@ -206,10 +206,11 @@ void expect_failure(failure_case const& c, std::vector<std::string> const& args)
     if ((c.how.out == sink::full || c.how.err == sink::full) && !have_full_device()) {
         GTEST_SKIP() << no_full_device;
     }
-    // valgrind, for one, will not start without a standard error.
+    // Under a launcher the closed standard error is the launcher's too, and
+    // valgrind, for one, will not start without one.
     if (char const* launcher = std::getenv("ARGOP_LAUNCHER");
         launcher != nullptr && c.how.err == sink::closed) {
-        GTEST_SKIP() << "the launcher " << launcher << " needs a standard error of its own";
+        GTEST_SKIP() << "a closed standard error would be the launcher's too: " << launcher;
     }
     auto const got = run(argop, args, c.how);
     EXPECT_EQ(got.err, as_written(c.err));
