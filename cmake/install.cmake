@@ -103,29 +103,6 @@ if(PROJECT_IS_TOP_LEVEL)
         CACHE STRING "Maintainer named in the packages")
 endif()
 
-# The target's architecture as Debian names it, as the tarball's name says
-# it, and as RPM names it where the RPM distributions ship one (else no RPM
-# is made). CPack would ask dpkg, which knows only the host's.
-set(ARGOP_RPM_ARCH "")
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-    set(ARGOP_DEB_ARCH amd64)
-    set(argop_tar_arch x86_64)
-    set(ARGOP_RPM_ARCH x86_64)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
-    set(ARGOP_DEB_ARCH arm64)
-    set(argop_tar_arch aarch64)
-    set(ARGOP_RPM_ARCH aarch64)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
-    set(ARGOP_DEB_ARCH armhf)
-    set(argop_tar_arch armhf)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^i.86$")
-    set(ARGOP_DEB_ARCH i386)
-    set(argop_tar_arch i686)
-else()
-    string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" ARGOP_DEB_ARCH)
-    set(argop_tar_arch "${ARGOP_DEB_ARCH}")
-endif()
-
 install(TARGETS argop RUNTIME DESTINATION "${argop_bindir}" COMPONENT runtime)
 argop_record(runtime "${argop_bindir}" "argop${CMAKE_EXECUTABLE_SUFFIX}")
 
@@ -316,7 +293,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_ARGOP_STATIC "${ARGOP_STATIC}")
 
 if(WIN32)
-    set(CPACK_SYSTEM_NAME win32)
+    set(CPACK_SYSTEM_NAME "${argop_zip_arch}")
     set(CPACK_GENERATOR ZIP)
 else()
     set(CPACK_SYSTEM_NAME linux-${argop_tar_arch})

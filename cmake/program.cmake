@@ -44,11 +44,13 @@ if(NOT WIN32 AND NOT APPLE)
     # it ignores the flag with a warning, and the check passes all the same.
     # A program linked against the shared C library would need glibc 2.36
     # at run time for them (GLIBC_ABI_DT_RELR), more than its symbols ask
-    # for: it does without, and runs wherever its symbols are.
-    if(ARGOP_STATIC AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
-        check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ARGOP_HAVE_PACK_RELATIVE_RELOCS)
-        if(ARGOP_HAVE_PACK_RELATIVE_RELOCS)
-            list(APPEND argop_link_hardening LINKER:-z,pack-relative-relocs)
+    # for: it does without, and runs wherever its symbols are. The table of
+    # architectures names the flag where the linker packs them.
+    if(ARGOP_STATIC AND argop_arch_link)
+        string(MAKE_C_IDENTIFIER "ARGOP_HAVE${argop_arch_link}" have)
+        check_linker_flag(CXX "${argop_arch_link}" ${have})
+        if(${have})
+            list(APPEND argop_link_hardening "${argop_arch_link}")
         endif()
     endif()
     # A static PIE needs the C library's self-relocating start file,
@@ -87,14 +89,11 @@ if(ARGOP_HARDENING AND MSVC)
 elseif(ARGOP_HARDENING)
     set(argop_hardening_flags -fstack-protector-strong)
     if(argop_elf_hardening)
-        # CET on x86, pointer authentication and branch targets on arm64
-        # (clang takes either flag for any target, with a warning).
-        list(APPEND argop_hardening_flags -fstack-clash-protection)
-        if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
-            list(APPEND argop_hardening_flags -fcf-protection)
-        elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-            list(APPEND argop_hardening_flags -mbranch-protection=standard)
-        endif()
+        # And the architecture's own branch protection, from the table of
+        # architectures: CET on x86, pointer authentication and branch
+        # targets on arm64 (clang takes either flag for any target, with a
+        # warning, so the table, not the compiler, says which).
+        list(APPEND argop_hardening_flags -fstack-clash-protection ${argop_arch_hardening})
     endif()
     foreach(flag IN LISTS argop_hardening_flags)
         string(MAKE_C_IDENTIFIER "ARGOP_HAVE${flag}" have)

@@ -273,47 +273,50 @@ zip-crlf) # ZIP TOP TEXT...
     done
     echo "every line of $* ends in CR LF"
     ;;
-elf-hardening) # x86_64|aarch64 PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
-    # report() has a stack-protector check, and the landing pad of its
-    # architecture's branch protection.
-    arch=$1 program=$2 objdump=$3 cxx=$4
+elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
+    # report() checks a stack-protector canary, and carries the landing pad
+    # of the branch protection that FLAG turned on (or none, "-").
+    flag=$1 program=$2 objdump=$3 cxx=$4
     shift 4
     need "$objdump"
     "$objdump" -d --no-show-raw-insn -C "$program" |
         awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
              on && /^$/ { on = 0 } on' >"$work/report"
     head -3 "$work/report"
-    if [[ $arch == aarch64 ]]; then
-        # A BTI landing pad first, the return address signed and checked
-        # (pointer authentication), and the canary's failure path.
+    [[ -s $work/report ]] || { echo "no report() in ${program##*/}" >&2; exit 1; }
+    # Whatever the compiler and the architecture, a canary that does not
+    # match on return calls the failure path: GCC's __stack_chk_fail, or
+    # clang's local alias of it, through the PLT in a shared program, or at
+    # its local entry point on ppc64el.
+    grep -qE '<__stack_chk_fail(_local)?(@plt|\+0x[0-9a-f]+)?>' "$work/report"
+    case $flag in
+    -mbranch-protection=standard)
+        # A BTI landing pad first, and the return address signed and checked
+        # (pointer authentication).
         [[ $(head -1 "$work/report") == *'bti'*c* ]]
         grep -qw paciasp "$work/report"
         grep -qw autiasp "$work/report"
-        grep -q '<__stack_chk_fail>' "$work/report"
         echo "report() starts with bti c, signs its return address and checks its canary"
-        exit 0
-    fi
-    [[ $(head -1 "$work/report") == *endbr64* ]]
-    # The canary: read from the thread's guard word, and checked on return,
-    # where a mismatch calls the failure path. GCC checks it with a sub or
-    # xor of the guard word, clang reads the word again and compares, and
-    # calls the failure path through its local alias; llvm-objdump writes
-    # the offset in decimal.
-    grep -qE 'movq?[[:space:]]+%fs:(0x28|40),' "$work/report"
-    grep -qE '<__stack_chk_fail(_local)?(@plt)?>' "$work/report"
-    echo "report() starts with endbr64 and checks its canary"
-    # The linker marks a program for IBT and SHSTK only when every object
-    # in it is marked. Debian 12's C library is not: name how many objects
-    # keep argop from it, and check that none of them is argop's own.
-    if ! "$cxx" -static-pie -Wl,-z,cet-report=warning -o "$work/relinked" "$@" 2>"$work/cet"; then
-        cat "$work/cet" >&2
-        exit 1
-    fi
-    if grep 'missing IBT and SHSTK' "$work/cet" | grep -F -e "$(printf '%s\n' "$@")"; then
-        echo "an object of argop's own is not marked for CET" >&2
-        exit 1
-    fi
-    echo "objects linked into argop without a CET property: $(grep -c 'missing IBT and SHSTK' "$work/cet" || true), none of them argop's"
+        ;;
+    -fcf-protection)
+        [[ $(head -1 "$work/report") =~ endbr(64|32) ]]
+        echo "report() starts with ${BASH_REMATCH[0]} and checks its canary"
+        # The linker marks a program for IBT and SHSTK only when every
+        # object in it is marked. Debian 12's C library is not: name how
+        # many objects keep argop from it, and check that none of them is
+        # argop's own.
+        if ! "$cxx" -static-pie -Wl,-z,cet-report=warning -o "$work/relinked" "$@" 2>"$work/cet"; then
+            cat "$work/cet" >&2
+            exit 1
+        fi
+        if grep 'missing IBT and SHSTK' "$work/cet" | grep -F -e "$(printf '%s\n' "$@")"; then
+            echo "an object of argop's own is not marked for CET" >&2
+            exit 1
+        fi
+        echo "objects linked into argop without a CET property: $(grep -c 'missing IBT and SHSTK' "$work/cet" || true), none of them argop's"
+        ;;
+    *) echo "report() checks its canary" ;;
+    esac
     ;;
 pe-header) # EXE OBJDUMP IMAGE-VERSION STAMP
     # The DLLs it needs, no thread-control imports, its PE flags, the
