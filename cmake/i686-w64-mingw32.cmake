@@ -1,31 +1,4 @@
-# Toolchain for 32-bit Windows with Debian's mingw-w64 cross compiler; test programs run under Wine, where it is installed.
-set(CMAKE_SYSTEM_NAME Windows)
+# Toolchain for 32-bit Windows with Debian's mingw-w64 cross compiler (g++-mingw-w64-i686); tests under Wine.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
-# The win32 thread model: argop has one thread, and the posix model would
-# link winpthreads into argop.exe, with imports (GetThreadContext,
-# SuspendThread, OpenProcess, ...) that it never calls and that antivirus
-# heuristics read as process injection.
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-
-# Every program, argop and its tests alike, carries its C and C++ runtime:
-# a bare Windows, or Wine, has no libstdc++ or libgcc DLLs to lend it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Only running the tests needs Wine; argop.exe builds without it. Every
-# program runs in a Wine prefix of the build's own, quietly, and without the
-# offers to install .NET and a browser engine that a new prefix makes.
-find_program(WINE NAMES wine)
-if(WINE)
-    set(ARGOP_WINE_ENVIRONMENT env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine" WINEDEBUG=-all
-                               "WINEDLLOVERRIDES=mscoree,mshtml=")
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${ARGOP_WINE_ENVIRONMENT} "${WINE}")
-endif()
+set(ARGOP_MINGW_TRIPLE i686-w64-mingw32)
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-cross.cmake")

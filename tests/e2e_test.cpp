@@ -562,30 +562,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](auto const& test) { return test.param.name; });
 
 #ifdef _WIN32
-// What Explorer's Properties show, read back as Windows reads it.
-std::string version_string(std::vector<char> const& info, char const* name)
+// What Explorer's Properties show, read back as Windows reads it, with the
+// wide functions that go with GetFileVersionInfoW. The values that argop
+// writes there are ASCII.
+std::string version_string(std::vector<char> const& info, wchar_t const* name)
 {
     void* value = nullptr;
     UINT size = 0;
-    std::string const key = std::string("\\StringFileInfo\\040904B0\\") + name;
-    if (VerQueryValueA(info.data(), key.c_str(), &value, &size) == 0 || size == 0) {
+    std::wstring const key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (VerQueryValueW(info.data(), key.c_str(), &value, &size) == 0 || size == 0) {
         return "";
     }
-    return static_cast<char const*>(value);
+    std::string ascii;
+    for (wchar_t const* c = static_cast<wchar_t const*>(value); *c != L'\0'; ++c) {
+        ascii += *c < 0x80 ? static_cast<char>(*c) : '?';
+    }
+    return ascii;
 }
 
 TEST(windows, the_exe_carries_the_project_version)
 {
     std::string const path = locate(argop);
+    std::wstring const wide = locate_wide(argop);
     DWORD ignored = 0;
-    DWORD const size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    DWORD const size = GetFileVersionInfoSizeW(wide.c_str(), &ignored);
     ASSERT_GT(size, 0U) << "no version resource in " << path;
     std::vector<char> info(size);
-    ASSERT_NE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()), 0);
+    ASSERT_NE(GetFileVersionInfoW(wide.c_str(), 0, size, info.data()), 0);
 
     void* fixed = nullptr;
     UINT fixed_size = 0;
-    ASSERT_NE(VerQueryValueA(info.data(), "\\", &fixed, &fixed_size), 0);
+    ASSERT_NE(VerQueryValueW(info.data(), L"\\", &fixed, &fixed_size), 0);
     auto const* ffi = static_cast<VS_FIXEDFILEINFO const*>(fixed);
     std::string const numbers = std::to_string(HIWORD(ffi->dwFileVersionMS)) + "." +
                                 std::to_string(LOWORD(ffi->dwFileVersionMS)) + "." +
@@ -595,19 +602,18 @@ TEST(windows, the_exe_carries_the_project_version)
     EXPECT_EQ(ffi->dwProductVersionLS, ffi->dwFileVersionLS);
     EXPECT_EQ(ffi->dwFileType, static_cast<DWORD>(VFT_APP));
 
-    EXPECT_EQ(version_string(info, "FileVersion"), ARGOP_VERSION);
-    EXPECT_EQ(version_string(info, "ProductVersion"), ARGOP_VERSION);
-    EXPECT_EQ(version_string(info, "ProductName"), "argop");
-    EXPECT_EQ(version_string(info, "OriginalFilename"), "argop.exe");
-    EXPECT_NE(version_string(info, "FileDescription"), "");
-    EXPECT_NE(version_string(info, "LegalCopyright").find("argop developers"), std::string::npos);
+    EXPECT_EQ(version_string(info, L"FileVersion"), ARGOP_VERSION);
+    EXPECT_EQ(version_string(info, L"ProductVersion"), ARGOP_VERSION);
+    EXPECT_EQ(version_string(info, L"ProductName"), "argop");
+    EXPECT_EQ(version_string(info, L"OriginalFilename"), "argop.exe");
+    EXPECT_NE(version_string(info, L"FileDescription"), "");
+    EXPECT_NE(version_string(info, L"LegalCopyright").find("argop developers"), std::string::npos);
 }
 
 // The manifest that Windows reads from program, or "" when it has none.
 std::string manifest_of(std::string const& program)
 {
-    std::string const path = locate(program);
-    HMODULE exe = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE exe = LoadLibraryExW(locate_wide(program).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (exe == nullptr) {
         return "";
     }

@@ -69,6 +69,10 @@ std::size_t longest_argument(std::string const& program);
 outcome run(std::string const& program, std::vector<std::string> const& args, launch how = {});
 
 #ifdef _WIN32
+// locate(program) in UTF-16, for the wide functions of Windows, which take
+// any path; the ANSI ones garble what their code page lacks.
+std::wstring locate_wide(std::string const& program);
+
 // Runs program with a command line of the quoted program, a space and tail,
 // which is passed exactly as written (UTF-8, sent as UTF-16).
 outcome run_command_line(std::string const& program, std::string const& tail);

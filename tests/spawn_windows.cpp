@@ -240,6 +240,11 @@ std::string locate(std::string const& program)
     return resolve(program);
 }
 
+std::wstring locate_wide(std::string const& program)
+{
+    return widen(resolve(program));
+}
+
 bool have_full_device()
 {
     HANDLE h = open_device(full_device, GENERIC_WRITE);

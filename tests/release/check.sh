@@ -287,7 +287,7 @@ elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     # Whatever the compiler and the architecture, a canary that does not
     # match on return calls the failure path: GCC's __stack_chk_fail, or
     # clang's local alias of it, through the PLT in a shared program, or at
-    # its local entry point on ppc64el.
+    # its local entry point where a function has two.
     grep -qE '<__stack_chk_fail(_local)?(@plt|\+0x[0-9a-f]+)?>' "$work/report"
     case $flag in
     -mbranch-protection=standard)
@@ -332,8 +332,11 @@ LIST
         echo "${1##*/} imports a thread-control function" >&2
         exit 1
     fi
-    for flag in DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
-        grep -qw "$flag" "$work/pe"
+    flags=(DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE)
+    # A 64-bit program is placed at random in the whole 64-bit space.
+    grep -q 'Magic.*(PE32+)' "$work/pe" && flags+=(HIGH_ENTROPY_VA)
+    for flag in "${flags[@]}"; do
+        grep -qw "$flag" "$work/pe" || { echo "${1##*/} is not $flag" >&2; exit 1; }
     done
     field() { awk -v name="$1" '$1 == name { print $2 }' "$work/pe"; }
     header="$(field MajorOSystemVersion).$(field MinorOSystemVersion) $(field MajorSubsystemVersion).$(field MinorSubsystemVersion) $(field MajorImageVersion).$(field MinorImageVersion)"
@@ -346,7 +349,7 @@ LIST
         echo "the time stamp is $stamp, not the time $4" >&2
         exit 1
     fi
-    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports from 3 DLLs; DYNAMIC_BASE, NX_COMPAT, TERMINAL_SERVICE_AWARE; Windows 6.0, image version $3; time stamp $stamp"
+    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports from 3 DLLs; ${flags[*]}; Windows 6.0, image version $3; time stamp $stamp"
     ;;
 source) # TARBALL TOP SOURCE-DIR LIST-NAME
     # Exactly the files that git tracks, and the list that it carries.

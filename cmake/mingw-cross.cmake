@@ -1,0 +1,31 @@
+# Shared by the Windows toolchains: Debian's mingw-w64 cross compiler for ARGOP_MINGW_TRIPLE, and Wine to run the test programs, where it is installed.
+set(CMAKE_SYSTEM_NAME Windows)
+
+# The win32 thread model: argop has one thread, and the posix model would
+# link winpthreads into argop.exe, with imports (GetThreadContext,
+# SuspendThread, OpenProcess, ...) that it never calls and that antivirus
+# heuristics read as process injection.
+set(CMAKE_C_COMPILER ${ARGOP_MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${ARGOP_MINGW_TRIPLE}-g++-win32)
+set(CMAKE_RC_COMPILER ${ARGOP_MINGW_TRIPLE}-windres)
+
+# Every program, argop and its tests alike, carries its C and C++ runtime:
+# a bare Windows, or Wine, has no libstdc++ or libgcc DLLs to lend it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ARGOP_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Only running the tests needs Wine (with wine64 for a 64-bit program);
+# argop.exe builds without it. Every
+# program runs in a Wine prefix of the build's own, quietly, and without the
+# offers to install .NET and a browser engine that a new prefix makes.
+find_program(WINE NAMES wine)
+if(WINE)
+    set(ARGOP_WINE_ENVIRONMENT env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine" WINEDEBUG=-all
+                               "WINEDLLOVERRIDES=mscoree,mshtml=")
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${ARGOP_WINE_ENVIRONMENT} "${WINE}")
+endif()

@@ -1,0 +1,110 @@
+# The release files, as CPack makes them from the install rules of cmake/install.cmake: a .deb, an RPM and a tarball on Linux, a zip on Windows, and the source package.
+# CPack writes its files into the top build directory, which inside a
+# parent project is the parent's.
+if(NOT PROJECT_IS_TOP_LEVEL)
+    return()
+endif()
+
+# Values reach the CPack configuration as they are written here.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_VENDOR "argop developers")
+set(CPACK_PACKAGE_CONTACT "${ARGOP_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.txt")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
+set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
+# A Windows program is stripped when it is linked (cmake/program.cmake).
+if(NOT WIN32)
+    set(CPACK_STRIP_FILES ON)
+endif()
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake"
+                             "${PROJECT_SOURCE_DIR}/cmake/tarball-top.cmake")
+# Beside the tarball, the program's debug information (ELF builds).
+if(argop_elf_hardening)
+    list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debug-file.cmake")
+    set(CPACK_ARGOP_BINARY_DIR "${PROJECT_BINARY_DIR}")
+    set(CPACK_ARGOP_OBJCOPY "${CMAKE_OBJCOPY}")
+endif()
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# A static program embeds the C and C++ runtime libraries: Debian Policy 7.8
+# asks for their source packages in Built-Using. CPack has no variable for
+# the field; it writes the control file's fields one a line, so the field
+# goes in after the section's value.
+if(ARGOP_STATIC AND NOT WIN32)
+    include(built-using)
+    argop_built_using(ARGOP_BUILT_USING)
+    if(ARGOP_BUILT_USING)
+        string(APPEND CPACK_DEBIAN_PACKAGE_SECTION "\nBuilt-Using: ${ARGOP_BUILT_USING}")
+    endif()
+endif()
+# dpkg-shlibdeps derives the dependencies; a static build has none.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_ARGOP_STATIC "${ARGOP_STATIC}")
+
+if(WIN32)
+    set(CPACK_SYSTEM_NAME "${argop_zip_arch}")
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_SYSTEM_NAME linux-${argop_tar_arch})
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${ARGOP_DEB_ARCH}")
+    set(CPACK_GENERATOR DEB TGZ)
+    find_program(ARGOP_RPMBUILD rpmbuild)
+    if(ARGOP_RPM_ARCH AND NOT ARGOP_RPMBUILD)
+        message(STATUS "The RPM is left out: rpmbuild was not found (Debian: apt-get install rpm)")
+        set(argop_rpm_left_out ON)
+        set(ARGOP_RPM_ARCH "")
+    endif()
+    if(ARGOP_RPM_ARCH)
+        list(APPEND CPACK_GENERATOR RPM)
+    endif()
+endif()
+
+set(CPACK_RPM_COMPONENT_INSTALL ON)
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE "${ARGOP_RPM_ARCH}")
+# SPDX, as Fedora asks: argop's own licence and, in a static program, those
+# of the libraries linked into it (the GNU C Library, parts of it under the
+# BSD licence, and GCC's runtime).
+if(argop_notices)
+    set(CPACK_RPM_PACKAGE_LICENSE "MIT AND LGPL-2.1-or-later AND BSD-3-Clause AND GPL-3.0-or-later WITH GCC-exception-3.1")
+else()
+    set(CPACK_RPM_PACKAGE_LICENSE MIT)
+endif()
+set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
+# rpm's dependency generator takes a static PIE, which has a dynamic
+# section, for a program that needs the dynamic loader; it needs nothing.
+if(ARGOP_STATIC)
+    set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+endif()
+# The file system package owns these.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+# What rpmbuild would otherwise take from the machine and the time of the
+# build, so that two builds give the same bytes; no links from
+# /usr/lib/.build-id, which belong to a debuginfo package; and none of the
+# distribution's post-install scripts, which Debian's rpm runs with dash,
+# where they fail, and which would strip with the host's strip.
+string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
+       "%define packager ${ARGOP_MAINTAINER}"
+       "%define _buildhost reproducible"
+       "%define use_source_date_epoch_as_buildtime 1"
+       "%define clamp_mtime_to_source_date_epoch 1"
+       "%define _build_id_links none"
+       "%define __os_install_post %{nil}")
+# Which components each release file holds, and the source package's files.
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "argop-${PROJECT_VERSION}")
+set(CPACK_SOURCE_IGNORE_FILES "")
+set(CPACK_ARGOP_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_ARGOP_SOURCE_STAGE "${PROJECT_BINARY_DIR}/source-tree")
+set(CPACK_ARGOP_SOURCE_LIST MANIFEST)
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${CPACK_ARGOP_SOURCE_STAGE};/")
+include(CPack)
