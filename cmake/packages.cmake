@@ -49,7 +49,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_ARGOP_STATIC "${ARGOP_STATIC}")
 
 if(WIN32)
+    # The MSVC build's zip holds another runtime, and no notices: a name of
+    # its own.
     set(CPACK_SYSTEM_NAME "${argop_zip_arch}")
+    if(MSVC)
+        string(APPEND CPACK_SYSTEM_NAME -msvc)
+    endif()
     set(CPACK_GENERATOR ZIP)
 else()
     set(CPACK_SYSTEM_NAME linux-${argop_tar_arch})

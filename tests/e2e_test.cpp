@@ -4,6 +4,7 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -626,19 +627,40 @@ std::string manifest_of(std::string const& program)
     return manifest;
 }
 
+// Whether a manifest holds an element of that local name, with any
+// namespace prefix and attributes, whose text is text: what the manifest
+// means, not how it is written, since MSVC's mt.exe rewrites the manifest
+// that it merges.
+bool has_element(std::string const& manifest, std::string const& name, std::string const& text)
+{
+    std::regex const element("<([A-Za-z0-9_]+:)?" + name + "( [^>]*)?>\\s*" + text +
+                             "\\s*</([A-Za-z0-9_]+:)?" + name + ">");
+    return std::regex_search(manifest, element);
+}
+
+// Whether an element of that local name has the attribute with that value,
+// in either kind of quotes.
+bool has_attribute(std::string const& manifest, std::string const& name,
+                   std::string const& attribute, std::string const& value)
+{
+    std::regex const element("<([A-Za-z0-9_]+:)?" + name + " [^>]*" + attribute + "\\s*=\\s*[\"']" +
+                             value + "[\"']");
+    return std::regex_search(manifest, element);
+}
+
 TEST(windows, the_exe_carries_its_manifest)
 {
     std::string const manifest = manifest_of(argop);
     ASSERT_NE(manifest, "") << "no manifest resource in " << locate(argop);
-    EXPECT_NE(manifest.find(R"(level="asInvoker")"), std::string::npos);
+    EXPECT_TRUE(has_attribute(manifest, "requestedExecutionLevel", "level", "asInvoker"))
+        << manifest;
     // Windows 10 and 11, and Vista, the first and last that it names.
-    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
-    EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);
-    // Arguments arrive as UTF-8 where Windows honours the setting.
-    EXPECT_NE(
-        manifest.find(
-            R"(<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>)"),
-        std::string::npos);
+    EXPECT_TRUE(
+        has_attribute(manifest, "supportedOS", "Id", "\\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\\}"));
+    EXPECT_TRUE(
+        has_attribute(manifest, "supportedOS", "Id", "\\{e2011457-1546-43c5-a5fe-008deee3d3f0\\}"));
+    // The ANSI code page is UTF-8 where Windows honours the setting.
+    EXPECT_TRUE(has_element(manifest, "activeCodePage", "UTF-8")) << manifest;
 }
 
 // Command lines as a shell or another program writes them, split by the C
@@ -746,7 +768,8 @@ TEST(windows, the_ansi_copy_has_no_utf8_code_page)
     std::string const manifest = manifest_of(argop_ansi);
     ASSERT_NE(manifest, "") << "no manifest resource in " << locate(argop_ansi);
     EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos);
-    EXPECT_NE(manifest.find(R"(level="asInvoker")"), std::string::npos);
+    EXPECT_TRUE(has_attribute(manifest, "requestedExecutionLevel", "level", "asInvoker"))
+        << manifest;
 }
 #endif
 
