@@ -162,6 +162,18 @@ endif()" COMPONENT runtime)
 
     # SOURCE_DATE_EPOCH, when set, fixes the dates, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
+    # What the man page says of how the program is linked.
+    set(argop_static_pie OFF)
+    set(argop_static_plain OFF)
+    set(argop_static_cross OFF)
+    if(ARGOP_STATIC)
+        if(argop_static_link STREQUAL "-static-pie")
+            set(argop_static_pie ON)
+        else()
+            set(argop_static_plain ON)
+        endif()
+        set(argop_static_cross ${CMAKE_CROSSCOMPILING})
+    endif()
     # The operation's sentence as roff reads it: a backslash is an escape.
     string(REPLACE "\\" "\\e" ARGOP_OPERATION_MAN "${ARGOP_OPERATION_DOC}")
     argop_doc(docs/argop.1.in argop.1)
