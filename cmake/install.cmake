@@ -48,12 +48,14 @@ function(argop_doc template output)
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
     file(READ "${file}" text)
     set(kept "")
+    set(end_marker "@END@\n")
+    string(LENGTH "${end_marker}" end_length)
     string(FIND "${text}" "@IF " at)
     while(NOT at EQUAL -1)
         string(SUBSTRING "${text}" 0 ${at} before)
         string(APPEND kept "${before}")
         string(SUBSTRING "${text}" ${at} -1 text)
-        string(FIND "${text}" "@END@\n" end)
+        string(FIND "${text}" "${end_marker}" end)
         if(NOT text MATCHES "^@IF (NOT )?([A-Za-z0-9_]+)@\n" OR end EQUAL -1)
             message(FATAL_ERROR "${template}: a part for some builds that is not \"@IF [NOT ]VAR@\" ... \"@END@\"")
         endif()
@@ -63,7 +65,7 @@ function(argop_doc template output)
         if((${CMAKE_MATCH_2} AND NOT CMAKE_MATCH_1) OR (NOT ${CMAKE_MATCH_2} AND CMAKE_MATCH_1))
             string(APPEND kept "${part}")
         endif()
-        math(EXPR end "${end} + 6")
+        math(EXPR end "${end} + ${end_length}")
         string(SUBSTRING "${text}" ${end} -1 text)
         string(FIND "${text}" "@IF " at)
     endwhile()
@@ -118,6 +120,10 @@ if(ARGOP_STATIC AND NOT MSVC AND PROJECT_IS_TOP_LEVEL)
 endif()
 set(argop_licence_texts "${PROJECT_SOURCE_DIR}/packaging/licenses/LGPL-2.1.txt"
                         "${PROJECT_SOURCE_DIR}/packaging/licenses/GPL-3.txt")
+
+# argop_notices(KIND PROGRAM LICENCE TEXTS [DESTINATION COMPONENT]) writes
+# notices/KIND/THIRD-PARTY-NOTICES.txt and, given a destination, installs it
+# there in the component.
 function(argop_notices kind program licence texts)
     set(ARGOP_NOTICES_PROGRAM "${program}")
     set(ARGOP_NOTICES_LICENSE "${licence}")
@@ -126,6 +132,10 @@ function(argop_notices kind program licence texts)
         set(ARGOP_NOTICES_TEXTS "${texts}, and ${ARGOP_NOTICES_TEXTS}")
     endif()
     argop_doc(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.txt")
+    if(ARGC GREATER 4)
+        argop_install(FILES "${PROJECT_BINARY_DIR}/notices/${kind}/THIRD-PARTY-NOTICES.txt"
+                      DESTINATION "${ARGV4}" COMPONENT "${ARGV5}")
+    endif()
 endfunction()
 
 if(WIN32 AND PROJECT_IS_TOP_LEVEL)
@@ -216,17 +226,13 @@ endif()" COMPONENT runtime)
         argop_install(FILES "${argop_history}" DESTINATION "${argop_docdir}" COMPONENT doc)
         if(argop_notices)
             argop_notices(deb "/usr/${argop_bindir}/argop" "/usr/${argop_docdir}/copyright"
-                          "on every Debian system in /usr/share/common-licenses/ (LGPL-2.1, GPL-3)")
+                          "on every Debian system in /usr/share/common-licenses/ (LGPL-2.1, GPL-3)"
+                          "${argop_docdir}" deb)
             argop_notices(rpm "/usr/${argop_bindir}/argop" "/usr/${argop_licensedir}/LICENSE"
-                          "in /usr/${argop_licensedir}/ (LGPL-2.1.txt, GPL-3.txt)")
-            argop_notices(tarball "bin/argop" LICENSE "in the folder licenses/ beside this file (LGPL-2.1.txt, GPL-3.txt)")
-            argop_install(FILES "${PROJECT_BINARY_DIR}/notices/deb/THIRD-PARTY-NOTICES.txt"
-                          DESTINATION "${argop_docdir}" COMPONENT deb)
-            argop_install(FILES "${PROJECT_BINARY_DIR}/notices/rpm/THIRD-PARTY-NOTICES.txt"
-                          DESTINATION "${argop_docdir}" COMPONENT rpm)
+                          "in /usr/${argop_licensedir}/ (LGPL-2.1.txt, GPL-3.txt)" "${argop_docdir}" rpm)
+            argop_notices(tarball "bin/argop" LICENSE "in the folder licenses/ beside this file (LGPL-2.1.txt, GPL-3.txt)"
+                          . archive)
             argop_install(FILES ${argop_licence_texts} DESTINATION "${argop_licensedir}" COMPONENT rpm)
-            argop_install(FILES "${PROJECT_BINARY_DIR}/notices/tarball/THIRD-PARTY-NOTICES.txt"
-                          DESTINATION . COMPONENT archive)
             argop_install(FILES ${argop_licence_texts} DESTINATION licenses COMPONENT archive)
         endif()
         argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${argop_debian_changelog}"

@@ -20,9 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Only running the tests needs Wine (with wine64 for a 64-bit program);
-# argop.exe builds without it. Every
-# program runs in a Wine prefix of the build's own, quietly, and without the
-# offers to install .NET and a browser engine that a new prefix makes.
+# argop.exe builds without it. Every program runs in a Wine prefix of the
+# build's own, quietly, and without the offers to install .NET and a
+# browser engine that a new prefix makes.
 find_program(WINE NAMES wine)
 if(WINE)
     set(ARGOP_WINE_ENVIRONMENT env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine" WINEDEBUG=-all
