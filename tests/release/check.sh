@@ -13,6 +13,11 @@ need() { # TOOL...
     done
 }
 
+# A command's output goes to a file before grep -q reads it: grep stops at
+# its first match, and a command still writing into the pipe would die of
+# SIGPIPE, which pipefail counts as a failure (or, in a condition, as no
+# match), whatever the output held.
+
 # The paths that the install rules record for COMPONENT..., under PREFIX,
 # sorted: what a package must hold, no more and no less.
 expected() { # LISTS-DIR PREFIX COMPONENT...
@@ -91,14 +96,16 @@ deb-install) # DEB BUILT-ARGOP pie|static [EMULATOR...]
     zcat "$root/usr/share/man/man1/argop.1.gz" >"$work/argop.1"
     [[ -s $work/argop.1 ]]
     groff -man -ww -z "$work/argop.1"
-    readelf -lW "$root/usr/bin/argop" | grep -E 'Elf file type|GNU_STACK|GNU_RELRO'
-    readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_STACK.* RW ' # not executable
-    readelf -lW "$root/usr/bin/argop" | grep -q 'GNU_RELRO'
+    readelf -lW "$root/usr/bin/argop" >"$work/segments"
+    grep -E 'Elf file type|GNU_STACK|GNU_RELRO' "$work/segments"
+    grep -q 'GNU_STACK.* RW ' "$work/segments" # not executable
+    grep -q 'GNU_RELRO' "$work/segments"
     if [[ $kind == pie ]]; then
-        readelf -d "$root/usr/bin/argop" | grep -q 'FLAGS_1.*NOW.*PIE'
+        readelf -d "$root/usr/bin/argop" >"$work/dynamic"
+        grep -q 'FLAGS_1.*NOW.*PIE' "$work/dynamic"
         echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
     else
-        readelf -h "$root/usr/bin/argop" | grep -q 'Type:.*EXEC'
+        grep -q 'Elf file type is EXEC' "$work/segments"
         echo "the installed argop runs, its man page renders, and it is a static program with RELRO"
     fi
     ;;
@@ -169,10 +176,15 @@ debug-file) # TARBALL PROGRAM-IN-IT DEB DEBUG-FILE
     build_id() { readelf -n "$1" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p'; }
     tar -xzf "$1" -C "$work" "$2"
     dpkg-deb --fsys-tarfile "$3" | tar -xf - -C "$work" ./usr/bin/argop
-    id=$(build_id "$4")
-    [[ -n $id && $id == "$(build_id "$work/$2")" && $id == "$(build_id "$work/usr/bin/argop")" ]]
-    readelf -SW "$4" | grep -q '\.debug_info'
-    if readelf -SW "$work/$2" | grep -q '\.debug_'; then
+    id=$(build_id "$4") in_tarball=$(build_id "$work/$2") in_deb=$(build_id "$work/usr/bin/argop")
+    if [[ -z $id || $id != "$in_tarball" || $id != "$in_deb" ]]; then
+        echo "build IDs differ: ${4##*/} '$id', the tarball's program '$in_tarball', the .deb's '$in_deb'" >&2
+        exit 1
+    fi
+    readelf -SW "$4" >"$work/debug-sections"
+    readelf -SW "$work/$2" >"$work/program-sections"
+    grep -q '\.debug_info' "$work/debug-sections"
+    if grep -q '\.debug_' "$work/program-sections"; then
         echo "the packaged program still holds debug sections" >&2
         exit 1
     fi
@@ -266,7 +278,8 @@ zip-crlf) # ZIP TOP TEXT...
     zip=$1 top=$2
     shift 2
     for text; do
-        if unzip -p "$zip" "$top/$text" | grep -qv $'\r$'; then
+        unzip -p "$zip" "$top/$text" >"$work/text"
+        if grep -qv $'\r$' "$work/text"; then
             echo "$text has a line that does not end in CR LF" >&2
             exit 1
         fi
