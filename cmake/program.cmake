@@ -156,6 +156,16 @@ function(argop_program target)
         # -municode: the C runtime calls wmain, with the arguments in UTF-16.
         if(DEFINED ENV{SOURCE_DATE_EPOCH})
             set(stamp LINKER:--insert-timestamp)
+            # The linker takes the time from its environment: the link runs
+            # under the configure's value, so that a build configured anew
+            # with another one links again, and a build run under another
+            # one does not change the stamp.
+            set(launcher "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+            get_target_property(theirs ${target} CXX_LINKER_LAUNCHER)
+            if(theirs)
+                list(APPEND launcher ${theirs})
+            endif()
+            set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER "${launcher}")
         else()
             set(stamp LINKER:--no-insert-timestamp)
         endif()
