@@ -172,7 +172,8 @@ endif()" COMPONENT runtime)
 
     # SOURCE_DATE_EPOCH, when set, fixes the dates, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
-    # What the man page says of how the program is linked.
+    # How the program is linked, as the man page, the lintian overrides and
+    # the release checks tell it.
     set(argop_static_pie OFF)
     set(argop_static_plain OFF)
     set(argop_static_cross OFF)
@@ -240,7 +241,7 @@ endif()" COMPONENT runtime)
         argop_install(FILES LICENSE DESTINATION "${argop_licensedir}" COMPONENT rpm)
         # What lintian takes a static program for, and why it is one.
         if(ARGOP_STATIC)
-            if(argop_static_link STREQUAL "-static-pie")
+            if(argop_static_pie)
                 set(argop_overrides packaging/debian/lintian-overrides)
             else()
                 set(argop_overrides packaging/debian/lintian-overrides-static)
