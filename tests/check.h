@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 // The tests of the word "operation" are about argop's own operation;
@@ -22,6 +23,31 @@ inline std::string not_the_default_operation()
     return std::string("these expectations are the default operation's, and argop links ") +
            ARGOP_OPERATION;
 }
+
+// A test that needs what this machine lacks (a device, a tool) fails, so
+// that a native suite never passes without it; it skips only under an
+// emulator or a launcher, which cannot give it what it needs, or where the
+// builder said so with ARGOP_TESTS_MAY_SKIP.
+inline bool may_skip()
+{
+    return ARGOP_MAY_SKIP != 0 || std::getenv("ARGOP_LAUNCHER") != nullptr;
+}
+
+inline std::string may_not_skip(std::string const& why)
+{
+    return why + "; this test can run on this machine and does not skip here "
+                 "(configure with -DARGOP_TESTS_MAY_SKIP=ON to let it)";
+}
+
+// GTEST_SKIP and FAIL end the test that they stand in, which no function can.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage)
+#define ARGOP_CANNOT_RUN(why)                                                                      \
+    do {                                                                                           \
+        if (!may_skip()) {                                                                         \
+            FAIL() << may_not_skip(why);                                                           \
+        }                                                                                          \
+        GTEST_SKIP() << (why);                                                                     \
+    } while (false)
 
 // A line of a report as a failure message shows it: control bytes and bytes
 // above 0x7E escaped, and cut short.

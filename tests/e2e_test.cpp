@@ -200,12 +200,12 @@ void PrintTo(failure_case const& c, std::ostream* os)
     *os << c.name;
 }
 
-char const* const no_full_device = "no device here on which every write fails as on a full disk";
+std::string const no_full_device = "no device here on which every write fails as on a full disk";
 
 void expect_failure(failure_case const& c, std::vector<std::string> const& args)
 {
     if ((c.how.out == sink::full || c.how.err == sink::full) && !have_full_device()) {
-        GTEST_SKIP() << no_full_device;
+        ARGOP_CANNOT_RUN(no_full_device);
     }
     // Under a launcher the closed standard error is the launcher's too, and
     // valgrind, for one, will not start without one.
@@ -270,7 +270,7 @@ TEST_P(messages_test, stay_whole_when_runs_share_standard_error)
 {
     sink const out = GetParam();
     if (out == sink::full && !have_full_device()) {
-        GTEST_SKIP() << no_full_device;
+        ARGOP_CANNOT_RUN(no_full_device);
     }
     constexpr int runs = 200;
     auto const got = run_together(argop, {"a"}, runs, {out, true});
@@ -358,15 +358,16 @@ calls find_calls(std::string const& log, std::string const& call)
 }
 
 // argop with args under strace, the nth call of kind made to do as inject
-// says (error=EIO, retval=5, ...).
+// says (error=EIO, retval=5, ...), and with from "+" every one after it too.
 outcome injected(std::string const& kind, std::string const& inject, int nth,
-                 std::vector<std::string> const& args, launch how)
+                 std::vector<std::string> const& args, launch how, std::string const& from = "")
 {
     std::vector<std::string> words{"-qq",
                                    "-o",
                                    "/dev/null",
                                    "-e",
-                                   "inject=" + kind + ":" + inject + ":when=" + std::to_string(nth),
+                                   "inject=" + kind + ":" + inject +
+                                       ":when=" + std::to_string(nth) + from,
                                    argop};
     words.insert(words.end(), args.begin(), args.end());
     return run("strace", words, how);
@@ -376,7 +377,7 @@ outcome injected(std::string const& kind, std::string const& inject, int nth,
 TEST(close, a_failed_close_is_a_write_error)
 {
     if (auto const why = no_strace(); !why.empty()) {
-        GTEST_SKIP() << why;
+        ARGOP_CANNOT_RUN(why);
     }
     int const nth = find_calls(traced("trace=close", {"a"}), "close(1)").first;
     ASSERT_GT(nth, 0) << "argop never closed standard output";
@@ -392,7 +393,7 @@ TEST(close, a_failed_close_is_a_write_error)
 TEST(messages, leave_in_a_single_write)
 {
     if (auto const why = no_strace(); !why.empty()) {
-        GTEST_SKIP() << why;
+        ARGOP_CANNOT_RUN(why);
     }
     auto const writes = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ");
     ASSERT_EQ(writes.lines.size(), 1U) << testing::PrintToString(writes.lines);
@@ -420,7 +421,7 @@ class message_write_test : public testing::TestWithParam<inject_case> {};
 TEST_P(message_write_test, sends_the_rest_of_the_message)
 {
     if (auto const why = no_strace(); !why.empty()) {
-        GTEST_SKIP() << why;
+        ARGOP_CANNOT_RUN(why);
     }
     int const nth = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ").first;
     ASSERT_GT(nth, 0) << "argop wrote no message";
@@ -428,6 +429,36 @@ TEST_P(message_write_test, sends_the_rest_of_the_message)
     EXPECT_EQ(got.err, GetParam().err);
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.signal, 0);
+}
+
+// A write of standard error that takes nothing, every time from the
+// message on: argop gives up on the message rather than try for ever.
+TEST(messages, a_write_that_takes_nothing_ends_the_run)
+{
+    if (auto const why = no_strace(); !why.empty()) {
+        ARGOP_CANNOT_RUN(why);
+    }
+    int const nth = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ").first;
+    ASSERT_GT(nth, 0) << "argop wrote no message";
+    auto const got = injected("write", "retval=0", nth, {"a"}, {sink::full}, "+");
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.signal, 0);
+}
+
+// Any error of the output's write is told by its description, the first
+// error number among them.
+TEST(messages, name_the_error_of_the_output)
+{
+    if (auto const why = no_strace(); !why.empty()) {
+        ARGOP_CANNOT_RUN(why);
+    }
+    int const nth = find_calls(traced("trace=write", {"a"}), "write(1, ").first;
+    ASSERT_GT(nth, 0) << "argop wrote nothing";
+    auto const got = injected("write", "error=EPERM", nth, {"a"}, {});
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, "argop: write error: Operation not permitted\n");
+    EXPECT_EQ(got.status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(messages, message_write_test,
@@ -537,7 +568,7 @@ TEST_P(throw_test, reports_the_operations_exception_and_keeps_the_finished_lines
 {
     auto const& c = GetParam();
     if (c.how.out == sink::full && !have_full_device()) {
-        GTEST_SKIP() << no_full_device;
+        ARGOP_CANNOT_RUN(no_full_device);
     }
     auto const got = run(argop_doubling, c.args, c.how);
     EXPECT_TRUE(same_report(got.out, as_written(c.out)));
@@ -557,6 +588,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "argop: the operation failed\n",
                    {}},
         counted_then_failing(many_count),
+        // A what() longer than the message's buffer is cut to fit it, its
+        // line end kept.
+        throw_case{"long_what",
+                   {"1", "say:" + std::string(300, 'w')},
+                   "1:\t2\n",
+                   "argop: " + std::string(248, 'w') + "\n",
+                   {}},
         // Both failures are told, each in a message of its own.
         throw_case{
             "and_a_full_disk", {"1", "x"}, "", "argop: stol\n" + full_message, {sink::full}}),

@@ -1,4 +1,5 @@
 // A test-only operation that fails on some inputs: it doubles a number, as a user might write it.
+#include <stdexcept>
 #include <string>
 
 #include "operation.h"
@@ -8,6 +9,10 @@ std::string operation(std::string input)
     // Something that is not a std::exception, as any C++ code may throw.
     if (input == "none") {
         throw 0;
+    }
+    // An exception that says whatever follows "say:", however long.
+    if (input.starts_with("say:")) {
+        throw std::runtime_error(input.substr(4));
     }
     // std::invalid_argument, or std::out_of_range, for anything else that
     // is not a number that a long holds.
