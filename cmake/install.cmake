@@ -1,4 +1,4 @@
-# Install rules: the program and its docs, each file recorded as the release checks expect it; what CPack makes of them is cmake/packages.cmake's.
+# Install rules: the program and its docs; what CPack makes of them is cmake/packages.cmake's.
 include(GNUInstallDirs)
 
 # The components: "runtime" is what `cmake --install` puts under a prefix;
@@ -7,9 +7,9 @@ include(GNUInstallDirs)
 # and the zip carry.
 #
 # argop_install(COMPONENT C DESTINATION DIR FILES F... [RENAME NAME])
-# installs the files and records where they land, in
-# installed/C.txt under the build, one path a line relative to the prefix:
-# the release checks expect exactly these files in each package.
+# installs the files in the component; only "runtime" is in a plain install.
+# What each package holds is checked against tests/release/records/, not
+# against these rules.
 function(argop_install)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "COMPONENT;DESTINATION;RENAME" "FILES")
     set(optional "")
@@ -21,13 +21,6 @@ function(argop_install)
         set(rename RENAME "${arg_RENAME}")
     endif()
     install(FILES ${arg_FILES} DESTINATION "${arg_DESTINATION}" ${rename} COMPONENT ${arg_COMPONENT} ${optional})
-    foreach(file IN LISTS arg_FILES)
-        get_filename_component(name "${file}" NAME)
-        if(arg_RENAME)
-            set(name "${arg_RENAME}")
-        endif()
-        argop_record(${arg_COMPONENT} "${arg_DESTINATION}" "${name}")
-    endforeach()
 endfunction()
 
 # Reads a text of the docs or the packaging into var, without its last line
@@ -95,13 +88,6 @@ function(argop_doc template output)
     file(CONFIGURE OUTPUT "${output}" CONTENT "${kept}" @ONLY)
 endfunction()
 
-function(argop_record component destination name)
-    if(NOT destination STREQUAL ".")
-        set(name "${destination}/${name}")
-    endif()
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_installed_${component} "${name}")
-endfunction()
-
 if(WIN32)
     set(argop_bindir .)
     set(argop_docdir .)
@@ -128,7 +114,6 @@ if(PROJECT_IS_TOP_LEVEL)
 endif()
 
 install(TARGETS argop RUNTIME DESTINATION "${argop_bindir}" COMPONENT runtime)
-argop_record(runtime "${argop_bindir}" "argop${CMAKE_EXECUTABLE_SUFFIX}")
 
 # The notices are for the runtime libraries linked into the program: a
 # program linked against the shared ones carries none of them. Each
@@ -220,8 +205,13 @@ endif()" COMPONENT runtime)
         argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
                         "${PROJECT_BINARY_DIR}/rpm/changelog")
         # What the copyright file says of the libraries in usr/bin/argop.
+        # A static program holds parts of the runtime libraries: a paragraph
+        # for the program names them with their licences.
+        set(ARGOP_COPYRIGHT_PARTS "")
         if(ARGOP_STATIC)
             argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-static.txt)
+            argop_read(ARGOP_COPYRIGHT_PARTS packaging/debian/copyright-static-parts.txt)
+            string(PREPEND ARGOP_COPYRIGHT_PARTS "\n\n")
         else()
             argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-shared.txt)
         endif()
@@ -276,10 +266,3 @@ endif()" COMPONENT runtime)
 endif()
 
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
-
-foreach(component runtime doc deb rpm archive)
-    get_property(files DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY argop_installed_${component})
-    list(SORT files)
-    list(JOIN files "\n" files)
-    file(CONFIGURE OUTPUT installed/${component}.txt CONTENT "${files}\n" @ONLY)
-endforeach()

@@ -18,25 +18,6 @@ need() { # TOOL...
 # SIGPIPE, which pipefail counts as a failure (or, in a condition, as no
 # match), whatever the output held.
 
-# The paths that the install rules record for COMPONENT..., under PREFIX,
-# sorted: what a package must hold, no more and no less.
-expected() { # LISTS-DIR PREFIX COMPONENT...
-    local dir=$1 prefix=$2
-    shift 2
-    local component
-    for component; do
-        sed "s|^|$prefix|" "$dir/$component.txt"
-    done | LC_ALL=C sort
-}
-
-same_list() { # WHAT EXPECTED-FILE GOT-FILE
-    if ! diff -u "$2" "$3"; then
-        echo "$1 differs from what the install rules put there (- expected, + found)" >&2
-        exit 1
-    fi
-    echo "$1: $(wc -l <"$3") files, as the install rules say"
-}
-
 # A tarball's first entry is its top folder, as git archive and tar make it.
 top_first() { # ENTRIES-FILE TOP
     if [[ $(head -1 "$1") != "$2/" ]]; then
@@ -48,50 +29,410 @@ top_first() { # ENTRIES-FILE TOP
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One run of a packaged program: its output must be the built program's,
-# byte for byte, each run under the emulator when one is given.
+here=$(cd "$(dirname "$0")" && pwd)
+
+# One run of a program, under the emulator when one is given: it must
+# succeed and write, byte for byte, the report that the linked operation
+# owes, which EXPECTED (a program of the tests' own) computes as the
+# end-to-end tests do. An emulator that cannot run it fails the run.
 sample=(alpha 'two words' --version)
-same_run() { # BUILT-PROGRAM PACKAGED-PROGRAM [EMULATOR...]
-    local built=$1 packaged=$2
+runs_as_owed() { # PROGRAM EXPECTED [EMULATOR...]
+    local program=$1 expected=$2 status=0
     shift 2
-    cmp <("$@" "$built" "${sample[@]}") <("$@" "$packaged" "${sample[@]}")
+    if ! "$@" "$expected" "${sample[@]}" >"$work/owed" || [[ ! -s $work/owed ]]; then
+        echo "${expected##*/}${*:+ under $*} did not compute the report that ${program##*/} owes" >&2
+        exit 1
+    fi
+    "$@" "$program" "${sample[@]}" >"$work/ran" 2>"$work/ran.err" || status=$?
+    if ((status != 0)); then
+        echo "$program${*:+ under $*} ended with status $status" >&2
+        cat "$work/ran.err" >&2
+        exit 1
+    fi
+    if ! cmp "$work/owed" "$work/ran" >&2; then
+        echo "$program wrote other bytes than the report it owes" >&2
+        exit 1
+    fi
+}
+
+# Both the built program and the packaged one run as they owe.
+same_run() { # BUILT-PROGRAM PACKAGED-PROGRAM EXPECTED [EMULATOR...]
+    local built=$1 packaged=$2 expected=$3
+    shift 3
+    runs_as_owed "$built" "$expected" "$@"
+    runs_as_owed "$packaged" "$expected" "$@"
+}
+
+# The record of what a release file holds, as its users see it: its
+# metadata, its members with their modes, the texts it ships as their
+# readers read them, and its program's properties. A check compares this
+# view of the real file with the reviewed record in records/; the version
+# stands as VERSION, so that a release changes no line of it.
+version_free() { # VERSION
+    sed "s/${1//./\\.}/VERSION/g"
+}
+
+# Members as "MODE OWNER PATH [FLAGS]", sorted by path; a regular file of
+# no bytes is marked EMPTY. From lines "MODE OWNER SIZE PATH [FLAGS]".
+members() {
+    awk '{ line = $1 " " $2 " " $4; if ($5 != "") line = line " " $5
+           if ($1 ~ /^-/ && $3 == 0) line = line " EMPTY"; print line }' | LC_ALL=C sort -k3
+}
+
+# What the shipped texts under ROOT say: licence texts by the canonical
+# text they are (licences.sha256), the notices' sections, the copyright
+# file's paragraphs and the components they name, the man page's sections
+# and version, a readme's version, and any template marker left in a text.
+texts() { # ROOT VERSION
+    local root=$1 version=$2 file rel name sum
+    find "$root" -type f | LC_ALL=C sort | while IFS= read -r file; do
+        rel=${file#"$root"/}
+        if grep -Iq . "$file"; then
+            grep -nE '@[A-Za-z_][A-Za-z0-9_]*@|^@(IF |END@)' "$file" | sed "s|^|marker in $rel: |" || true
+        fi
+        case ${rel##*/} in
+        LICENSE | LICENSE.txt | LGPL-2.1.txt | GPL-3.txt)
+            sum=$(tr -d '\r' <"$file" | sha256sum | cut -d' ' -f1)
+            name=$(awk -v sum="$sum" '$1 == sum { print $2 }' "$here/licences.sha256")
+            echo "text $rel: ${name:-no canonical licence text}"
+            ;;
+        THIRD-PARTY-NOTICES.txt)
+            tr -d '\r' <"$file" >"$work/notices"
+            echo "notices $rel: $(wc -l <"$work/notices") lines"
+            awk -v rel="$rel" '/^=+$/ && length > 9 { n++; next }
+                /^-+$/ && length > 9 { print "notices " rel " section: " prev }
+                n % 2 == 1 && !seen[n]++ { print "notices " rel " section: " $0 }
+                { prev = $0 }' "$work/notices"
+            ;;
+        copyright)
+            awk -v rel="$rel" 'BEGIN { RS = ""; FS = "\n" }
+                { files = ""; licence = ""
+                  for (i = 1; i <= NF; i++) {
+                      if ($i ~ /^Files:/) files = $i "; "
+                      if ($i ~ /^License:/) licence = $i
+                  }
+                  if (licence == "") next
+                  names = ""
+                  split("GNU C Library,libstdc++,libgcc", known, ",")
+                  for (k = 1; k in known; k++) if (index($0, known[k])) names = names ", " known[k]
+                  print "copyright " rel ": " files licence (names == "" ? "" : "; names " substr(names, 3)) }' "$file"
+            ;;
+        *.1.gz)
+            if ! zcat "$file" >"$work/page" 2>/dev/null || [[ ! -s $work/page ]]; then
+                echo "man $rel: EMPTY"
+            else
+                groff -man -Tutf8 -P-cbou -ww "$work/page" 2>"$work/groff" >"$work/rendered" || true
+                sed "s|^|man $rel: groff says |" "$work/groff"
+                echo "man $rel: sections $(grep -E '^[A-Z][A-Z ]+$' "$work/rendered" | tr '\n' ' ')"
+                echo "man $rel: the title's version is $(sed -n 's/^\.TH .* "argop \([^"]*\)".*/\1/p' "$work/page")"
+            fi
+            ;;
+        README.txt)
+            tr -d '\r' <"$file" >"$work/readme"
+            if grep -qF "argop $version" "$work/readme"; then
+                echo "readme $rel: names argop $version"
+            else
+                echo "readme $rel: names no version of argop"
+            fi
+            ;;
+        esac
+    done
+}
+
+# The properties that the docs promise of a program, read from its headers
+# and its code.
+program_view() { # PROGRAM OBJDUMP
+    local program=$1 objdump=$2
+    if [[ $(head -c 2 "$program") == MZ ]]; then
+        TZ=UTC "$objdump" -p "$program" >"$work/pe"
+        echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
+        echo "imports: $(awk '/DLL Name:/ { print $3 }' "$work/pe" | LC_ALL=C sort | tr '\n' ' ')"
+        echo "flags: $(grep -owE 'HIGH_ENTROPY_VA|DYNAMIC_BASE|FORCE_INTEGRITY|NX_COMPAT|NO_SEH|TERMINAL_SERVICE_AWARE' "$work/pe" | LC_ALL=C sort -u | tr '\n' ' ')"
+        echo "manifest: $(grep -aoE 'processorArchitecture="[^"]*"' "$program" | sort -u | tr '\n' ' ')"
+        return
+    fi
+    readelf -hW "$program" >"$work/header"
+    readelf -lW "$program" >"$work/segments"
+    readelf -dW "$program" >"$work/dynamic" 2>&1 || true
+    for field in Class Data Machine; do
+        echo "$field: $(sed -n "s/^ *$field: *//p" "$work/header")"
+    done
+    local type linkage
+    type=$(sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p' "$work/header")
+    if grep -q INTERP "$work/segments"; then
+        linkage="against $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' "$work/dynamic" | LC_ALL=C sort | tr '\n' ' ')"
+    elif [[ $type == DYN ]]; then
+        linkage="static PIE"
+    else
+        linkage="static, at a fixed address"
+    fi
+    echo "linked: $linkage"
+    echo "stack: $(grep -q 'GNU_STACK.* RW ' "$work/segments" && echo "not executable" || echo "EXECUTABLE")"
+    local relro=none
+    if grep -q GNU_RELRO "$work/segments"; then
+        relro=partial
+        grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' "$work/dynamic" && relro=full
+        [[ $linkage == static,* ]] && relro=present
+    fi
+    echo "RELRO: $relro"
+    report_code "$program" "$objdump"
+    echo "report() canary: $(has_canary && echo checked || echo NONE)"
+    local pad=none
+    [[ $(head -1 "$work/report") =~ endbr(64|32)|bti[[:space:]]+c ]] && pad=${BASH_REMATCH[0]}
+    echo "report() landing pad: $pad"
+    if grep -qw paciasp "$work/report" && grep -qw autiasp "$work/report"; then
+        echo "report() return address: signed and checked"
+    fi
+}
+
+# report()'s code, as OBJDUMP shows it, in $work/report.
+report_code() { # PROGRAM OBJDUMP
+    "$2" -d --no-show-raw-insn -C "$1" |
+        awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
+             on && /^$/ { on = 0 } on' >"$work/report"
+    [[ -s $work/report ]] || { echo "no report() in ${1##*/}" >&2; exit 1; }
+}
+
+# Whether report() calls the failure path of a stack-protector canary:
+# GCC's __stack_chk_fail, or clang's local alias of it, through the PLT in
+# a shared program, or at its local entry point where a function has two.
+has_canary() {
+    grep -qE '<__stack_chk_fail(_local)?(@plt|\+0x[0-9a-f]+)?>' "$work/report"
+}
+
+# The view of one release file, or of the program: KIND is deb, rpm,
+# tarball, zip or program.
+view() { # KIND FILE VERSION [OBJDUMP]
+    local kind=$1 file=$2 version=$3 x=$work/view
+    rm -rf "$x" && mkdir -p "$x"
+    case $kind in
+    deb)
+        for field in Package Architecture Depends Pre-Depends Built-Using Section; do
+            # Built-Using names the packages; their versions are Debian's.
+            echo "field $field: $(dpkg-deb -f "$file" "$field" | sed 's/ (= [^)]*)//g')"
+        done
+        dpkg-deb -c "$file" | awk '{ print $1, $2, $3, $6 }' | members
+        dpkg-deb -x "$file" "$x"
+        ;;
+    rpm)
+        rpm -qp --qf 'field Name: %{NAME}\nfield Arch: %{ARCH}\nfield License: %{LICENSE}\n' "$file"
+        rpm -qp --requires "$file" | sed 's/^/field Requires: /'
+        rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILENAMES} %{FILEFLAGS:fflags}\n]' "$file" | members
+        (cd "$x" && rpm2cpio "$file" | cpio -idm --quiet)
+        ;;
+    tarball)
+        # tar and git archive make the top folder the first entry.
+        tar --quoting-style=literal -tzf "$file" >"$work/entries"
+        echo "first entry: $(head -1 "$work/entries")"
+        tar --quoting-style=literal -tvzf "$file" | awk '{ print $1, $2, $3, $6 }' | members
+        tar -xzf "$file" -C "$x"
+        ;;
+    zip)
+        unzip -Z "$file" | awk '$1 ~ /^[-d]/ { print $1, "-", $4, $NF }' | members
+        unzip -q "$file" -d "$x"
+        ;;
+    program)
+        program_view "$file" "$4"
+        return
+        ;;
+    esac
+    texts "$x" "$version"
+}
+
+# A release file unpacked as its packer packed it, modes and owners kept,
+# and packed again the same way: what a faulty build would have made.
+unpack() { # FILE DIR
+    case $1 in
+    *.deb) dpkg-deb -R "$1" "$2" ;;
+    *.zip) unzip -q "$1" -d "$2" ;;
+    *) tar --same-owner -xpzf "$1" -C "$2" ;;
+    esac
+}
+repack() { # DIR FILE
+    case $2 in
+    *.deb)
+        (cd "$1" && find . -path ./DEBIAN -prune -o -type f -printf '%P\n' | LC_ALL=C sort | xargs -r md5sum) \
+            >"$1/DEBIAN/md5sums"
+        dpkg-deb --root-owner-group -b "$1" "$2" >/dev/null
+        ;;
+    *.zip)
+        python3 - "$1" "$2" <<'PY'
+import os, sys, zipfile
+top, out = sys.argv[1:3]
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for root, dirs, files in os.walk(top):
+        dirs.sort()
+        for name in sorted(dirs) + sorted(files):
+            path = os.path.join(root, name)
+            z.write(path, os.path.relpath(path, top))
+PY
+        ;;
+    *) (cd "$1" && tar --sort=name --owner=0 --group=0 --numeric-owner -czf "$2" -- *) ;;
+    esac
+}
+
+# The first file under DIR whose name is one of NAMES.
+first_named() { # DIR NAME...
+    local dir=$1 name found
+    shift
+    for name; do
+        found=$(find "$dir" -name "$name" -type f | LC_ALL=C sort | head -1)
+        [[ -n $found ]] && { echo "$found"; return; }
+    done
+    echo "nothing named $* to break in the release file" >&2
+    exit 2
+}
+
+# A copy of FILE with one thing broken, WHAT, at COPY.
+break_copy() { # WHAT FILE COPY
+    local what=$1 x=$work/unpacked target
+    if [[ $what == checksum-names-another ]]; then
+        # The file is whole; its checksum file names a copy of it.
+        cp "$2" "$3"
+        cp "$2" "${3%/*}/another-file"
+        (cd "${3%/*}" && sha256sum another-file >"${3##*/}.sha256")
+        return
+    fi
+    mkdir -p "$x"
+    unpack "$2" "$x"
+    case $what in
+    notices-cut)
+        target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
+        head -66 "$target" >"$work/cut" && cat "$work/cut" >"$target"
+        ;;
+    licence-emptied) : >"$(first_named "$x" LICENSE LICENSE.txt)" ;;
+    copyright-emptied) : >"$(first_named "$x" copyright)" ;;
+    manifest-names-another-machine)
+        # Another machine's name of the same length, so that the resource
+        # keeps its size.
+        perl -pi -e 's/processorArchitecture="x86"/processorArchitecture="arm"/g;
+                     s/processorArchitecture="amd64"/processorArchitecture="arm64"/g' "$(first_named "$x" argop.exe)"
+        ;;
+    licence-swapped) cat "$(first_named "$x" GPL-3.txt)" >"$(first_named "$x" LGPL-2.1.txt)" ;;
+    man-emptied) gzip -n </dev/null >"$(first_named "$x" argop.1.gz)" ;;
+    readme-emptied) : >"$(first_named "$x" README.txt)" ;;
+    readme-bare-lf) target=$(first_named "$x" README.txt) && tr -d '\r' <"$target" >"$work/lf" && cat "$work/lf" >"$target" ;;
+    copyright-without-the-c-library)
+        printf '%s\n' 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+            '' 'Files: *' 'Copyright: 2026 argop developers' 'License: Expat' >"$(first_named "$x" copyright)"
+        ;;
+    program-fails) printf '#!/bin/sh\nexit 1\n' >"$(first_named "$x" argop argop.exe)" ;;
+    mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt)" ;;
+    file-missing) rm "$(first_named "$x" argop.1.gz README.txt)" ;;
+    built-using-dropped) sed -i '/^Built-Using:/d' "$x/DEBIAN/control" ;;
+    depends-dropped) sed -i '/^Depends:/d' "$x/DEBIAN/control" ;;
+    *)
+        echo "check.sh: nothing to break called $what" >&2
+        exit 2
+        ;;
+    esac
+    repack "$x" "$3"
+    (cd "${3%/*}" && sha256sum "${3##*/}" >"${3##*/}.sha256")
 }
 
 check=$1
 shift
 case $check in
+broken) # WHAT FILE MESSAGE CHECK ARGS...
+    # A negative case: CHECK, given a copy of FILE with one thing broken
+    # (WHAT), must fail, with a message that matches MESSAGE (an extended
+    # regular expression). FILE, and its folder, stand in ARGS as the
+    # check's own test gives them.
+    what=$1 file=$2 message=$3
+    shift 3
+    mkdir "$work/broken"
+    copy=$work/broken/${file##*/}
+    break_copy "$what" "$file" "$copy"
+    args=()
+    for arg; do
+        case $arg in
+        "$file") args+=("$copy") ;;
+        "${file%/*}") args+=("$work/broken") ;;
+        *) args+=("$arg") ;;
+        esac
+    done
+    status=0
+    "$0" "${args[@]}" >"$work/said" 2>&1 || status=$?
+    cat "$work/said"
+    if ((status == 0 || status == 77)); then
+        echo "${args[0]} passed a copy of ${file##*/} with $what (status $status)" >&2
+        exit 1
+    fi
+    if ! grep -qE -- "$message" "$work/said"; then
+        echo "${args[0]} failed a copy of ${file##*/} with $what, but said nothing that matches: $message" >&2
+        exit 1
+    fi
+    echo "${args[0]} fails a copy of ${file##*/} with $what, and says so"
+    ;;
 checksums) # DIR FILE...
+    # Each checksum file names its own file, and no other.
     cd "$1"
     shift
-    for file; do sha256sum -c "$file.sha256"; done
+    for file; do
+        named=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$file.sha256" | tr '\n' ' ')
+        if [[ $named != "$file " ]]; then
+            echo "$file.sha256 names ${named:-nothing}, not $file alone" >&2
+            exit 1
+        fi
+        sha256sum -c "$file.sha256"
+    done
+    ;;
+record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
+    # The view of one release file, or of the program, against its section
+    # of the reviewed record.
+    record=$1 section=$2
+    shift 2
+    if [[ ! -f $record ]]; then
+        echo "no record $record of what this target's release files hold: make one with cmake --build BUILD --target release-record, and review it" >&2
+        exit 1
+    fi
+    view "$@" | version_free "$3" | sed "s|^|$section |" >"$work/got"
+    grep "^$section " "$record" >"$work/expected" || true
+    if ! diff -u "$work/expected" "$work/got"; then
+        echo "$section differs from its record ${record##*/} (- recorded, + found): mend the file, or, if the change is meant, write the record again (cmake --build BUILD --target release-record) and review its diff" >&2
+        exit 1
+    fi
+    echo "$section: as its record says, $(wc -l <"$work/got") lines"
+    ;;
+record-sections) # RECORD SECTION...
+    # The sections that the record names are those that the build checks.
+    [[ -f $1 ]] || { echo "no record $1" >&2; exit 1; }
+    awk '{ print $1 }' "$1" | LC_ALL=C sort -u >"$work/recorded"
+    record=$1
+    shift
+    printf '%s\n' "$@" | LC_ALL=C sort -u >"$work/checked"
+    if ! diff -u "$work/recorded" "$work/checked"; then
+        echo "${record##*/} records release files that this build does not make or check, or the reverse (- recorded, + checked)" >&2
+        exit 1
+    fi
+    echo "${record##*/} records $(wc -l <"$work/checked") sections, each one checked: $(tr '\n' ' ' <"$work/checked")"
+    ;;
+write-record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
+    # One section of the record, as the real file has it: appended to RECORD.
+    record=$1 section=$2
+    shift 2
+    view "$@" | version_free "$3" | sed "s|^|$section |" >>"$record"
     ;;
 deb-lintian) # DEB
     need lintian
     lintian --fail-on error,warning,info --display-info "$1"
     echo "lintian: nothing to report"
     ;;
-deb-contents) # DEB LISTS-DIR
-    need dpkg-deb
-    dpkg-deb -I "$1"
-    dpkg-deb -c "$1" | awk '{ print $NF }' | grep -v '/$' | LC_ALL=C sort >"$work/got"
-    expected "$2" ./usr/ runtime doc deb >"$work/expected"
-    same_list "the .deb" "$work/expected" "$work/got"
-    ;;
-deb-install) # DEB BUILT-ARGOP pie|static [EMULATOR...]
+deb-install) # DEB BUILT-ARGOP EXPECTED pie|static [EMULATOR...]
     # A real dpkg install into an empty root of its own, then one run of
     # the installed program, and its ELF hardening as installed. A package
     # of another architecture is installed all the same, and its program
     # runs under the emulator.
     need dpkg groff readelf
-    deb=$1 built=$2 kind=$3
-    shift 3
+    deb=$1 built=$2 expected=$3 kind=$4
+    shift 4
     root=$work/root
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
     touch "$root/var/lib/dpkg/status"
     foreign=()
     [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] || foreign=(--force-architecture)
     dpkg --root="$root" --force-script-chrootless "${foreign[@]}" -i "$deb"
-    same_run "$built" "$root/usr/bin/argop" "$@"
+    same_run "$built" "$root/usr/bin/argop" "$expected" "$@"
     # A pipe or a process substitution would hide a zcat that fails.
     zcat "$root/usr/share/man/man1/argop.1.gz" >"$work/argop.1"
     [[ -s $work/argop.1 ]]
@@ -195,45 +536,28 @@ rpm-lint) # RPM CONFIG
     rpmlint -c "$2" "$1" | tee "$work/lint"
     grep -q ' 0 errors, 0 warnings' "$work/lint"
     ;;
-rpm-contents) # RPM LISTS-DIR
-    need rpm
-    rpm -qip "$1"
-    rpm -qp --qf '[%{FILENAMES} %{FILEMODES:perms}\n]' "$1" | awk '$2 !~ /^d/ { print $1 }' |
-        LC_ALL=C sort >"$work/got"
-    expected "$2" /usr/ runtime doc rpm >"$work/expected"
-    same_list "the RPM" "$work/expected" "$work/got"
-    ;;
-rpm-install) # RPM BUILT-ARGOP [EMULATOR...]
+rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
     # rpm's own install into an empty root, and one run of what it put there.
     need rpm
-    rpmfile=$1 built=$2
-    shift 2
+    rpmfile=$1 built=$2 expected=$3
+    shift 3
     root=$work/root
     mkdir -p "$root"
     rpm --root "$root" --initdb
     rpm --root "$root" --ignorearch -i "$rpmfile"
     rpm --root "$root" -V argop
-    same_run "$built" "$root/usr/bin/argop" "$@"
+    same_run "$built" "$root/usr/bin/argop" "$expected" "$@"
     echo "rpm installs argop into an empty root, verifies it, and it runs"
     ;;
-archive-contents) # ARCHIVE TOP LISTS-DIR
-    case $1 in
-    *.zip) need unzip && unzip -Z1 "$1" >"$work/entries" ;;
-    *) tar --quoting-style=literal -tzf "$1" >"$work/entries" && top_first "$work/entries" "$2" ;;
-    esac
-    grep -v '/$' "$work/entries" | LC_ALL=C sort >"$work/got"
-    expected "$3" "$2/" runtime archive >"$work/expected"
-    same_list "${1##*/}" "$work/expected" "$work/got"
-    ;;
-archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM [EMULATOR...]
-    # A clean unpack and one run, compared with the built program's.
-    archive=$1 program=$2 built=$3
-    shift 3
+archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM EXPECTED [EMULATOR...]
+    # A clean unpack and one run, of it and of the built program.
+    archive=$1 program=$2 built=$3 expected=$4
+    shift 4
     case $archive in
     *.zip) need unzip && unzip -q "$archive" -d "$work" ;;
     *) tar -xzf "$archive" -C "$work" ;;
     esac
-    same_run "$built" "$work/$program" "$@"
+    same_run "$built" "$work/$program" "$expected" "$@"
     echo "${program##*/} from ${archive##*/} runs as the built one"
     ;;
 notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
@@ -255,7 +579,7 @@ notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
     [[ -n $notices ]] || { echo "${package##*/} holds no THIRD-PARTY-NOTICES.txt" >&2; exit 1; }
     tr -d '\r' <"$notices" | tr '\n' ' ' >"$work/said"
     for path in "$program" "$licence"; do
-        [[ -e $root/$path ]] || { echo "${package##*/} holds no $path" >&2; exit 1; }
+        [[ -s $root/$path ]] || { echo "${package##*/} holds no $path, or it is empty" >&2; exit 1; }
     done
     grep -qF "in this release file, $program, is linked" "$work/said"
     grep -qF "under the MIT licence ($licence)" "$work/said"
@@ -273,6 +597,28 @@ notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
     esac
     echo "${notices#"$work/x/"} names $program and $licence, and the GNU licences' texts in $texts"
     ;;
+pe-manifest) # ZIP EXE-IN-IT OBJDUMP
+    # Windows runs an exe whose manifest names another machine, if at all,
+    # as that machine's: the manifest names the exe's own.
+    need unzip "$3"
+    unzip -q "$1" "$2" -d "$work"
+    format=$("$3" -f "$work/$2" | sed -n 's/.*file format //p' | head -1)
+    case $format in
+    pei-i386) machine=x86 ;;
+    pei-x86-64) machine=amd64 ;;
+    pei-aarch64*) machine=arm64 ;;
+    *)
+        echo "${2##*/} is of no machine that a manifest names: ${format:-not a PE file}" >&2
+        exit 1
+        ;;
+    esac
+    said=$(grep -aoE 'processorArchitecture="[^"]*"' "$work/$2" | LC_ALL=C sort -u | tr '\n' ' ')
+    if [[ $said != "processorArchitecture=\"$machine\" " ]]; then
+        echo "the manifest in ${2##*/} says ${said:-nothing of a machine}, and the exe is $format: processorArchitecture=\"$machine\"" >&2
+        exit 1
+    fi
+    echo "${2##*/} is $format, and its manifest says processorArchitecture=\"$machine\""
+    ;;
 zip-crlf) # ZIP TOP TEXT...
     need unzip
     zip=$1 top=$2
@@ -288,31 +634,45 @@ zip-crlf) # ZIP TOP TEXT...
     ;;
 elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     # report() checks a stack-protector canary, and carries the landing pad
-    # of the branch protection that FLAG turned on (or none, "-").
+    # of the branch protection that the architecture's row names (FLAG, or
+    # "-" for none), whether or not the compiler took it.
     flag=$1 program=$2 objdump=$3 cxx=$4
     shift 4
     need "$objdump"
-    "$objdump" -d --no-show-raw-insn -C "$program" |
-        awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
-             on && /^$/ { on = 0 } on' >"$work/report"
+    report_code "$program" "$objdump"
     head -3 "$work/report"
-    [[ -s $work/report ]] || { echo "no report() in ${program##*/}" >&2; exit 1; }
-    # Whatever the compiler and the architecture, a canary that does not
-    # match on return calls the failure path: GCC's __stack_chk_fail, or
-    # clang's local alias of it, through the PLT in a shared program, or at
-    # its local entry point where a function has two.
-    grep -qE '<__stack_chk_fail(_local)?(@plt|\+0x[0-9a-f]+)?>' "$work/report"
+    if ! has_canary; then
+        # Where code calls through a register, as MIPS does through its
+        # GOT, the call shows no name: the relocations of argop's own
+        # object of report() name what it calls.
+        found=0
+        for object; do
+            [[ $object == *report.cpp* ]] || continue
+            readelf -rW "$object" >"$work/relocations"
+            grep -qE 'R_[A-Z0-9]+_(CALL16|CALL_HI16|CALL_LO16|JALR|PLT32|CALL26|JUMP_SLOT)[[:space:]].*__stack_chk_fail' \
+                "$work/relocations" && found=1
+        done
+        if ((!found)); then
+            echo "report() checks no stack-protector canary" >&2
+            exit 1
+        fi
+    fi
     case $flag in
     -mbranch-protection=standard)
         # A BTI landing pad first, and the return address signed and checked
         # (pointer authentication).
-        [[ $(head -1 "$work/report") == *'bti'*c* ]]
-        grep -qw paciasp "$work/report"
-        grep -qw autiasp "$work/report"
+        if [[ $(head -1 "$work/report") != *'bti'*c* ]] || ! grep -qw paciasp "$work/report" ||
+            ! grep -qw autiasp "$work/report"; then
+            echo "report() lacks the landing pad or the signed return address of $flag" >&2
+            exit 1
+        fi
         echo "report() starts with bti c, signs its return address and checks its canary"
         ;;
     -fcf-protection)
-        [[ $(head -1 "$work/report") =~ endbr(64|32) ]]
+        if [[ ! $(head -1 "$work/report") =~ endbr(64|32) ]]; then
+            echo "report() starts with no landing pad of $flag" >&2
+            exit 1
+        fi
         echo "report() starts with ${BASH_REMATCH[0]} and checks its canary"
         # The linker marks a program for IBT and SHSTK only when every
         # object in it is marked. Debian 12's C library is not: name how
