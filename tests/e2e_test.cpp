@@ -272,7 +272,14 @@ TEST_P(messages_test, stay_whole_when_runs_share_standard_error)
     if (out == sink::full && !have_full_device()) {
         ARGOP_CANNOT_RUN(no_full_device);
     }
+    // Each copy under Wine takes a process of Wine's own, which a machine
+    // gives out by the dozen, not by the hundred: a few at a time there,
+    // with one write of the message counted under strace besides.
+#ifdef _WIN32
+    constexpr int runs = 8;
+#else
     constexpr int runs = 200;
+#endif
     auto const got = run_together(argop, {"a"}, runs, {out, true});
     std::string const& message = out == sink::full ? full_message : pipe_message;
     std::string expected;

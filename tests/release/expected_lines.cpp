@@ -1,4 +1,4 @@
-// The report that argop owes for its arguments, computed as the end-to-end tests compute it: what the release checks hold a packaged program's run to.
+// The report that argop owes for its arguments, as the end-to-end tests compute it.
 #include <iostream>
 #include <string>
 #include <vector>
