@@ -311,6 +311,11 @@ break_copy() { # WHAT FILE COPY
     licence-swapped) cat "$(first_named "$x" GPL-3.txt)" >"$(first_named "$x" LGPL-2.1.txt)" ;;
     man-emptied) gzip -n </dev/null >"$(first_named "$x" argop.1.gz)" ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
+    readme-of-another-runtime)
+        # What the readme of an MSVC build says, in a mingw-w64 build's zip.
+        perl -0pi -e 's/imports only KERNEL32\.dll,\s+msvcrt\.dll and ADVAPI32\.dll/imports only KERNEL32.dll/' \
+            "$(first_named "$x" README.txt)"
+        ;;
     readme-bare-lf) target=$(first_named "$x" README.txt) && tr -d '\r' <"$target" >"$work/lf" && cat "$work/lf" >"$target" ;;
     copyright-without-the-c-library)
         printf '%s\n' 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
@@ -618,6 +623,21 @@ pe-manifest) # ZIP EXE-IN-IT OBJDUMP
         exit 1
     fi
     echo "${2##*/} is $format, and its manifest says processorArchitecture=\"$machine\""
+    ;;
+readme-imports) # ZIP TOP OBJDUMP
+    # README.txt's word on the runtime is that of the toolchain that built
+    # argop.exe: the DLLs it says the exe imports are those that it does.
+    need unzip "$3"
+    unzip -q "$1" -d "$work"
+    TZ=UTC "$3" -p "$work/$2/argop.exe" | awk '/DLL Name:/ { print $3 }' | LC_ALL=C sort >"$work/imports"
+    tr -d '\r' <"$work/$2/README.txt" | tr '\n' ' ' | tr -s ' ' |
+        grep -oE 'imports only [A-Za-z0-9_]+\.dll(, [A-Za-z0-9_]+\.dll)*( and [A-Za-z0-9_]+\.dll)?' |
+        grep -oE '[A-Za-z0-9_]+\.dll' | LC_ALL=C sort >"$work/said" || true
+    if ! diff -u "$work/said" "$work/imports"; then
+        echo "README.txt says argop.exe imports other DLLs than it does (- said, + imported)" >&2
+        exit 1
+    fi
+    echo "README.txt names the DLLs that argop.exe imports: $(tr '\n' ' ' <"$work/imports")"
     ;;
 zip-crlf) # ZIP TOP TEXT...
     need unzip
