@@ -151,7 +151,7 @@ program_view() { # PROGRAM OBJDUMP
         echo "manifest: $(grep -aoE 'processorArchitecture="[^"]*"' "$program" | sort -u | tr '\n' ' ')"
         return
     fi
-    readelf -hW "$program" >"$work/header"
+    elf_header "$program"
     readelf -lW "$program" >"$work/segments"
     readelf -dW "$program" >"$work/dynamic" 2>&1 || true
     for field in Class Data Machine; do
@@ -185,11 +185,22 @@ program_view() { # PROGRAM OBJDUMP
     fi
 }
 
+# The ELF header of a program, in $work/header.
+elf_header() { # PROGRAM
+    if ! readelf -hW "$1" >"$work/header" 2>&1; then
+        echo "${1##*/} is not an ELF program: $(head -1 "$work/header")" >&2
+        exit 1
+    fi
+}
+
 # report()'s code, as OBJDUMP shows it, in $work/report.
 report_code() { # PROGRAM OBJDUMP
-    "$2" -d --no-show-raw-insn -C "$1" |
-        awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
-             on && /^$/ { on = 0 } on' >"$work/report"
+    "$2" -d --no-show-raw-insn -C "$1" >"$work/code" 2>&1 || {
+        echo "${2##*/} cannot read ${1##*/}: $(head -1 "$work/code")" >&2
+        exit 1
+    }
+    awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
+             on && /^$/ { on = 0 } on' "$work/code" >"$work/report"
     [[ -s $work/report ]] || { echo "no report() in ${1##*/}" >&2; exit 1; }
 }
 
@@ -293,6 +304,16 @@ break_copy() { # WHAT FILE COPY
         (cd "${3%/*}" && sha256sum another-file >"${3##*/}.sha256")
         return
     fi
+    case $2 in
+    *.deb | *.zip | *.tar.gz) ;;
+    *)
+        # A program, not a package: the copy itself is what is broken.
+        [[ $what == program-fails ]] || { echo "check.sh: a program can only be broken as program-fails" >&2; exit 2; }
+        printf '#!/bin/sh\nexit 1\n' >"$3"
+        chmod +x "$3"
+        return
+        ;;
+    esac
     mkdir -p "$x"
     unpack "$2" "$x"
     case $what in
@@ -501,6 +522,7 @@ elf-linkage) # PROGRAM static|shared
     # What the release files promise: a static program needs no library and
     # no dynamic loader; a shared one names the C library.
     need readelf
+    elf_header "$1"
     readelf -dW "$1" >"$work/dynamic" || true
     readelf -lW "$1" >"$work/segments"
     if [[ $2 == static ]]; then
