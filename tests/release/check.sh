@@ -111,7 +111,11 @@ texts() { # ROOT VERSION
                       if ($i ~ /^Files:/) files = $i "; "
                       if ($i ~ /^License:/) licence = $i
                   }
-                  if (licence == "") next
+                  if (licence == "") {
+                      # The header: what its comment begins with.
+                      for (i = 1; i <= NF; i++) if ($i ~ /^Comment:/) print "copyright " rel ": " $i
+                      next
+                  }
                   names = ""
                   split("GNU C Library,libstdc++,libgcc", known, ",")
                   for (k = 1; k in known; k++) if (index($0, known[k])) names = names ", " known[k]
@@ -124,6 +128,7 @@ texts() { # ROOT VERSION
                 groff -man -Tutf8 -P-cbou -ww "$work/page" 2>"$work/groff" >"$work/rendered" || true
                 sed "s|^|man $rel: groff says |" "$work/groff"
                 echo "man $rel: sections $(grep -E '^[A-Z][A-Z ]+$' "$work/rendered" | tr '\n' ' ')"
+                echo "man $rel: says the program is linked $(tr -s ' \n' '  ' <"$work/rendered" | grep -o 'program is linked [a-z]*' | head -1 | sed 's/.* //')"
                 echo "man $rel: the title's version is $(sed -n 's/^\.TH .* "argop \([^"]*\)".*/\1/p' "$work/page")"
             fi
             ;;
