@@ -227,7 +227,8 @@ view() { # KIND FILE VERSION [OBJDUMP]
             # Built-Using names the packages; their versions are Debian's.
             echo "field $field: $(dpkg-deb -f "$file" "$field" | sed 's/ (= [^)]*)//g')"
         done
-        dpkg-deb -c "$file" | awk '{ print $1, $2, $3, $6 }' | members
+        # The root, which some packers list as ./, is no member of its own.
+        dpkg-deb -c "$file" | awk '$6 != "./" { print $1, $2, $3, $6 }' | members
         dpkg-deb -x "$file" "$x"
         ;;
     rpm)
@@ -260,12 +261,59 @@ view() { # KIND FILE VERSION [OBJDUMP]
 unpack() { # FILE DIR
     case $1 in
     *.deb) dpkg-deb -R "$1" "$2" ;;
+    *.rpm) (cd "$2" && rpm2cpio "$1" | cpio -idm --quiet) ;;
     *.zip) unzip -q "$1" -d "$2" ;;
     *) tar --same-owner -xpzf "$1" -C "$2" ;;
     esac
 }
-repack() { # DIR FILE
+repack() { # DIR FILE ORIGINAL
     case $2 in
+    *.rpm)
+        # rpmbuild packs the tree again under the original's header: its
+        # fields, its changelog, and its files with their doc and licence
+        # flags, each with the mode that it has in the tree now.
+        local spec=$work/repack.spec flags perms path
+        {
+            rpm -qp --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}
+License: %{LICENSE}\nURL: %{URL}\nPackager: %{PACKAGER}\nVendor: %{VENDOR}\nGroup: %{GROUP}\n' "$3"
+            echo 'AutoReqProv: no'
+            rpm -qp --requires "$3" | grep -v '^rpmlib(' | sed 's/^/Requires: /' || true
+            echo '%define debug_package %{nil}'
+            echo '%define __os_install_post %{nil}'
+            echo '%define _build_id_links none'
+            echo '%description'
+            rpm -qp --qf '%{DESCRIPTION}\n' "$3"
+            # rpmbuild empties the build root before %install.
+            echo '%prep'
+            echo "mv \"\$RPM_BUILD_ROOT\" '$work/kept-root'"
+            echo '%install'
+            echo "rm -rf \"\$RPM_BUILD_ROOT\" && mv '$work/kept-root' \"\$RPM_BUILD_ROOT\""
+            echo '%files'
+            echo '%defattr(-,root,root,-)'
+            rpm -qp --qf '[%{FILEFLAGS:fflags}|%{FILEMODES:perms}|%{FILENAMES}\n]' "$3" |
+                while IFS='|' read -r flags perms path; do
+                    [[ -e $1$path ]] || continue
+                    if [[ $perms == d* ]]; then
+                        echo "%dir $path"
+                    elif [[ $flags == *l* ]]; then
+                        echo "%license $path"
+                    elif [[ $flags == *d* ]]; then
+                        echo "%doc $path"
+                    else
+                        echo "$path"
+                    fi
+                done
+            echo '%changelog'
+            rpm -qp --changelog "$3"
+        } >"$spec"
+        rpmbuild -bb --quiet --define "_topdir $work/rpmbuild" --define "_rpmdir $work/rpms" \
+            --define '_buildhost reproducible' --buildroot "$1" \
+            --target "$(rpm -qp --qf '%{ARCH}' "$3")" "$spec" >"$work/rpmbuild.log" 2>&1 || {
+            cat "$work/rpmbuild.log" >&2
+            exit 2
+        }
+        mv "$work"/rpms/*/*.rpm "$2"
+        ;;
     *.deb)
         (cd "$1" && find . -path ./DEBIAN -prune -o -type f -printf '%P\n' | LC_ALL=C sort | xargs -r md5sum) \
             >"$1/DEBIAN/md5sums"
@@ -276,14 +324,15 @@ repack() { # DIR FILE
 import os, sys, zipfile
 top, out = sys.argv[1:3]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    # Files only, as CPack's zip holds them: their folders are in their paths.
     for root, dirs, files in os.walk(top):
         dirs.sort()
-        for name in sorted(dirs) + sorted(files):
+        for name in sorted(files):
             path = os.path.join(root, name)
             z.write(path, os.path.relpath(path, top))
 PY
         ;;
-    *) (cd "$1" && tar --sort=name --owner=0 --group=0 --numeric-owner -czf "$2" -- *) ;;
+    *) (cd "$1" && tar --sort=name --owner=root:0 --group=root:0 -czf "$2" -- *) ;;
     esac
 }
 
@@ -310,7 +359,7 @@ break_copy() { # WHAT FILE COPY
         return
     fi
     case $2 in
-    *.deb | *.zip | *.tar.gz) ;;
+    *.deb | *.rpm | *.zip | *.tar.gz) ;;
     *)
         # A program, not a package: the copy itself is what is broken.
         [[ $what == program-fails ]] || { echo "check.sh: a program can only be broken as program-fails" >&2; exit 2; }
@@ -322,6 +371,7 @@ break_copy() { # WHAT FILE COPY
     mkdir -p "$x"
     unpack "$2" "$x"
     case $what in
+    faithfully-repacked) ;;
     notices-cut)
         target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
         head -66 "$target" >"$work/cut" && cat "$work/cut" >"$target"
@@ -357,7 +407,7 @@ break_copy() { # WHAT FILE COPY
         exit 2
         ;;
     esac
-    repack "$x" "$3"
+    repack "$x" "$3" "$2"
     (cd "${3%/*}" && sha256sum "${3##*/}" >"${3##*/}.sha256")
 }
 
@@ -385,6 +435,16 @@ broken) # WHAT FILE MESSAGE CHECK ARGS...
     status=0
     "$0" "${args[@]}" >"$work/said" 2>&1 || status=$?
     cat "$work/said"
+    if [[ $what == faithfully-repacked ]]; then
+        # The other way round: what the negative cases repack passes as
+        # long as nothing is broken, so that they fail for what they break.
+        if ((status != 0)); then
+            echo "${args[0]} failed a copy of ${file##*/} repacked with nothing broken (status $status)" >&2
+            exit 1
+        fi
+        echo "${args[0]} passes a copy of ${file##*/} repacked with nothing broken"
+        exit 0
+    fi
     if ((status == 0 || status == 77)); then
         echo "${args[0]} passed a copy of ${file##*/} with $what (status $status)" >&2
         exit 1
