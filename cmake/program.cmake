@@ -75,9 +75,6 @@ endif()
 # Debian 12's C library is not). The last two are for ELF: on Windows the
 # compiler probes large frames anyway, and CET there is not marked by GCC.
 option(ARGOP_HARDENING "Compile the program with the distributions' hardening flags" ON)
-# The branch protection that the program got, for the release checks: the
-# table's flag where the compiler took it, else empty.
-set(argop_branch_protection "")
 add_library(argop_hardening INTERFACE)
 if(ARGOP_HARDENING AND MSVC)
     # The canary (/GS), DYNAMIC_BASE and NX_COMPAT are MSVC's defaults.
@@ -105,9 +102,6 @@ elseif(ARGOP_HARDENING)
             continue()
         endif()
         target_compile_options(argop_hardening INTERFACE "${flag}")
-        if(flag STREQUAL argop_arch_hardening)
-            set(argop_branch_protection "${flag}")
-        endif()
         # mingw-w64 has the canary and the checked functions in libssp,
         # which the compiler links only when told of the flag.
         if(MINGW AND flag MATCHES "^-fstack-protector")

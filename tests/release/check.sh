@@ -411,9 +411,31 @@ break_copy() { # WHAT FILE COPY
     (cd "${3%/*}" && sha256sum "${3##*/}" >"${3##*/}.sha256")
 }
 
+# CHECK ARGS... must fail, not skip, saying something that matches MESSAGE
+# (an extended regular expression).
+must_fail() { # MESSAGE CHECK ARGS...
+    local message=$1 status=0
+    shift
+    "$0" "$@" >"$work/said" 2>&1 || status=$?
+    cat "$work/said"
+    if ((status == 0 || status == 77)); then
+        echo "$1 passed what it should fail (status $status)" >&2
+        exit 1
+    fi
+    if ! grep -qE -- "$message" "$work/said"; then
+        echo "$1 failed, but said nothing that matches: $message" >&2
+        exit 1
+    fi
+}
+
 check=$1
 shift
 case $check in
+fails) # MESSAGE CHECK ARGS...
+    # A negative case on a program built to lack what the check looks for.
+    must_fail "$@"
+    echo "$2 fails it, and says so"
+    ;;
 broken) # WHAT FILE MESSAGE CHECK ARGS...
     # A negative case: CHECK, given a copy of FILE with one thing broken
     # (WHAT), must fail, with a message that matches MESSAGE (an extended
@@ -432,28 +454,18 @@ broken) # WHAT FILE MESSAGE CHECK ARGS...
         *) args+=("$arg") ;;
         esac
     done
-    status=0
-    "$0" "${args[@]}" >"$work/said" 2>&1 || status=$?
-    cat "$work/said"
     if [[ $what == faithfully-repacked ]]; then
         # The other way round: what the negative cases repack passes as
         # long as nothing is broken, so that they fail for what they break.
-        if ((status != 0)); then
-            echo "${args[0]} failed a copy of ${file##*/} repacked with nothing broken (status $status)" >&2
+        if ! "$0" "${args[@]}"; then
+            echo "${args[0]} failed a copy of ${file##*/} repacked with nothing broken" >&2
             exit 1
         fi
         echo "${args[0]} passes a copy of ${file##*/} repacked with nothing broken"
-        exit 0
+    else
+        must_fail "$message" "${args[@]}"
+        echo "${args[0]} fails a copy of ${file##*/} with $what, and says so"
     fi
-    if ((status == 0 || status == 77)); then
-        echo "${args[0]} passed a copy of ${file##*/} with $what (status $status)" >&2
-        exit 1
-    fi
-    if ! grep -qE -- "$message" "$work/said"; then
-        echo "${args[0]} failed a copy of ${file##*/} with $what, but said nothing that matches: $message" >&2
-        exit 1
-    fi
-    echo "${args[0]} fails a copy of ${file##*/} with $what, and says so"
     ;;
 checksums) # DIR FILE...
     # Each checksum file names its own file, and no other.
