@@ -12,6 +12,7 @@
 #ifdef _WIN32
 #include <algorithm>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 #endif
@@ -39,14 +40,14 @@ int fail(std::string_view what, int err)
     return 1;
 }
 
-// Says what ended the run early, from within a catch block: memory that
-// ran out, or an exception that the operation threw, named by its what()
-// when it has one. The driver's own copies throw only bad_alloc, and on
-// Windows the conversion of the arguments says what failed in its own.
-int failed()
+// Says what ended the run early: memory that ran out, or an exception that
+// the operation threw, named by its what() when it has one. The driver's
+// own copies throw only bad_alloc, and on Windows the conversion of the
+// arguments says what failed in its own.
+int failed(std::exception_ptr const& failure)
 {
     try {
-        throw;
+        std::rethrow_exception(failure);
     } catch (std::bad_alloc const&) {
         return fail("memory exhausted", 0);
     } catch (std::exception const& e) {
@@ -59,30 +60,53 @@ int failed()
 
 int run(int argc, char const* const argv[])
 {
-    int status = 0;
+    // With libstdc++, cout then keeps a buffer of its own rather than
+    // handing each insertion to C stdio, which makes a report line about a
+    // fifth cheaper; MSVC's cout writes through stdout either way. Nothing
+    // else in the program writes through stdio.
+    std::ios_base::sync_with_stdio(false);
+#ifdef _WIN32
+    // A console shows what it is given in UTF-16 alone: while standard
+    // output is one, the report gathers in a string, at most what the
+    // command line holds and the results, written to it where the output
+    // is flushed.
+    std::stringbuf console;
+    std::streambuf* const file = is_console(1) ? std::cout.rdbuf(&console) : nullptr;
+#endif
+    std::exception_ptr failure;
+    bool written = true;
     try {
-        // With libstdc++, cout then keeps a buffer of its own rather than
-        // handing each insertion to C stdio, which makes a report line about
-        // a fifth cheaper; MSVC's cout writes through stdout either way.
-        // Nothing else in the program writes through stdio.
-        std::ios_base::sync_with_stdio(false);
-        if (!report(std::cout, argc, argv)) {
-            return fail("write error", reason());
-        }
+        written = report(std::cout, argc, argv);
     } catch (...) {
         // Returning normally, rather than letting the exception end the
         // process, keeps the finished lines that are still buffered. The
         // operation runs before any byte of its line is written, so the
-        // line of the argument that failed has not begun.
-        status = failed();
+        // line of the argument that failed has not begun. What went wrong
+        // is told once they are out, after them on a shared screen.
+        failure = std::current_exception();
+    }
+    int lost = written ? 0 : reason();
+    if (written && !std::cout.flush()) {
+        written = false;
+        lost = reason();
+    }
+#ifdef _WIN32
+    if (file != nullptr) {
+        std::cout.rdbuf(file);
+        if (!write_console(1, console.view()) && written) {
+            written = false;
+            lost = reason();
+        }
+    }
+#endif
+    int const status = failure ? failed(failure) : 0;
+    if (!written) {
+        return fail("write error", lost);
     }
     // Only after the flush and the close do we know that the output
     // arrived: some file systems report a failed write at close alone. A
     // descriptor that was never open fails to close, which matters only if
     // something was to be written, and then the flush has failed already.
-    if (!std::cout.flush()) {
-        return fail("write error", reason());
-    }
     if (close_out() != 0 && errno != EBADF) {
         return fail("write error", reason());
     }
@@ -108,7 +132,7 @@ int wmain(int argc, wchar_t* argv[])
     } catch (...) {
         // run() catches its own: this is the conversion's, before any
         // line was written.
-        return failed();
+        return failed(std::current_exception());
     }
 }
 #else

@@ -5,6 +5,7 @@
 #include <cstddef>
 #ifdef _WIN32
 #include <string>
+#include <string_view>
 #include <vector>
 #endif
 
@@ -26,4 +27,13 @@ std::size_t describe(int err, char* out, std::size_t room);
 // The arguments as the C runtime split them, in UTF-16, each converted to
 // UTF-8; an unpaired surrogate, which UTF-8 cannot hold, becomes U+FFFD.
 std::vector<std::string> utf8_arguments(int argc, wchar_t const* const argv[]);
+
+// Whether descriptor fd is a console, which shows text only as it is
+// written to it in UTF-16.
+bool is_console(int fd);
+
+// Writes UTF-8 text to the console on descriptor fd, as UTF-16, each line
+// feed one new line; false, with the reason for reason(), when the console
+// takes less. Allocates nothing.
+bool write_console(int fd, std::string_view text);
 #endif

@@ -1,9 +1,11 @@
-// The platform's part of argop on Windows: the C runtime's descriptors, its error codes, and the
-// arguments in UTF-8.
+// The platform's part of argop on Windows: the C runtime's descriptors, its error codes, the
+// arguments in UTF-8, and the console in UTF-16.
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
+#include <string_view>
 
 #include <io.h>
 #ifndef NOMINMAX
@@ -20,7 +22,91 @@ int close_out()
 
 void write_err(char const* data, std::size_t size)
 {
+    if (is_console(2)) {
+        write_console(2, std::string_view(data, size));
+        return;
+    }
     _write(2, data, static_cast<unsigned int>(size));
+}
+
+namespace {
+
+HANDLE handle_of(int fd)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime hands the handle over as an integer
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// The reason that a console gave for a write that failed, as errno.
+bool console_failed()
+{
+    switch (GetLastError()) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        errno = ENOMEM;
+        break;
+    case ERROR_INVALID_HANDLE:
+        errno = EBADF;
+        break;
+    default:
+        errno = EIO;
+        break;
+    }
+    _doserrno = GetLastError();
+    return false;
+}
+
+// The length of the longest start of text, at most most bytes, that ends
+// where a UTF-8 sequence does: a sequence cut by the end of a chunk goes
+// whole into the next one.
+std::size_t whole(std::string_view text, std::size_t most)
+{
+    if (text.size() <= most) {
+        return text.size();
+    }
+    std::size_t end = most;
+    // Back over the continuation bytes (10xxxxxx) to the sequence's lead,
+    // at most three of them; then the lead byte begins the next chunk.
+    for (int i = 0; i < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+         ++i) {
+        --end;
+    }
+    return end > 0 ? end : most;
+}
+
+} // namespace
+
+bool is_console(int fd)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(handle_of(fd), &mode) != 0;
+}
+
+// In chunks, through a buffer of its own, so that it works when memory has
+// run out. A byte that is no UTF-8 shows as U+FFFD, as
+// MultiByteToWideChar makes it without MB_ERR_INVALID_CHARS.
+bool write_console(int fd, std::string_view text)
+{
+    HANDLE const console = handle_of(fd);
+    std::array<wchar_t, 4096> wide{};
+    while (!text.empty()) {
+        std::size_t const take = whole(text, wide.size());
+        int const count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(take),
+                                              wide.data(), static_cast<int>(wide.size()));
+        if (count == 0) {
+            return console_failed();
+        }
+        text.remove_prefix(take);
+        for (wchar_t const* at = wide.data(); at < wide.data() + count;) {
+            DWORD done = 0;
+            auto const left = static_cast<DWORD>(wide.data() + count - at);
+            if (WriteConsoleW(console, at, left, &done, nullptr) == 0 || done == 0) {
+                return console_failed();
+            }
+            at += done;
+        }
+    }
+    return true;
 }
 
 // The C runtime maps ERROR_BROKEN_PIPE to EPIPE, but ERROR_NO_DATA (a pipe
