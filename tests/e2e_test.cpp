@@ -273,12 +273,15 @@ TEST_P(messages_test, stay_whole_when_runs_share_standard_error)
         ARGOP_CANNOT_RUN(no_full_device);
     }
     // Each copy under Wine takes a process of Wine's own, which a machine
-    // gives out by the dozen, not by the hundred: a few at a time there,
-    // with one write of the message counted under strace besides.
+    // gives out by the dozen, not by the hundred, and each under a launcher
+    // (valgrind takes some 50 MB a copy, qemu its own) takes a share of a
+    // machine that may have two cores: a few at a time there, so that the
+    // run never waits on the machine's resources. strace counts the one
+    // write of a message besides.
 #ifdef _WIN32
-    constexpr int runs = 8;
+    int const runs = 8;
 #else
-    constexpr int runs = 200;
+    int const runs = std::getenv("ARGOP_LAUNCHER") != nullptr ? 16 : 200;
 #endif
     auto const got = run_together(argop, {"a"}, runs, {out, true});
     std::string const& message = out == sink::full ? full_message : pipe_message;
