@@ -399,7 +399,7 @@ break_copy() { # WHAT FILE COPY
         ;;
     program-fails) printf '#!/bin/sh\nexit 1\n' >"$(first_named "$x" argop argop.exe)" ;;
     mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt)" ;;
-    file-missing) rm "$(first_named "$x" argop.1.gz README.txt)" ;;
+    file-missing) rm "$(first_named "$x" argop.1.gz README.txt LICENSE)" ;;
     built-using-dropped) sed -i '/^Built-Using:/d' "$x/DEBIAN/control" ;;
     depends-dropped) sed -i '/^Depends:/d' "$x/DEBIAN/control" ;;
     *)
