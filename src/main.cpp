@@ -40,14 +40,14 @@ int fail(std::string_view what, int err)
     return 1;
 }
 
-// Says what ended the run early: memory that ran out, or an exception that
-// the operation threw, named by its what() when it has one. The driver's
-// own copies throw only bad_alloc, and on Windows the conversion of the
-// arguments says what failed in its own.
-int failed(std::exception_ptr const& failure)
+// Says what ended the run early, from within a catch block: memory that
+// ran out, or an exception that the operation threw, named by its what()
+// when it has one. The driver's own copies throw only bad_alloc, and on
+// Windows the conversion of the arguments says what failed in its own.
+int failed()
 {
     try {
-        std::rethrow_exception(failure);
+        throw;
     } catch (std::bad_alloc const&) {
         return fail("memory exhausted", 0);
     } catch (std::exception const& e) {
@@ -73,33 +73,40 @@ int run(int argc, char const* const argv[])
     std::stringbuf console;
     std::streambuf* const file = is_console(1) ? std::cout.rdbuf(&console) : nullptr;
 #endif
-    std::exception_ptr failure;
-    bool written = true;
+    // Sends the finished lines on their way; false, with the reason in
+    // lost, when they did not go or had not been written.
+    int lost = 0;
+    auto const flush = [&](bool written) {
+        if (!written) {
+            lost = reason();
+        } else if (!std::cout.flush()) {
+            written = false;
+            lost = reason();
+        }
+#ifdef _WIN32
+        if (file != nullptr) {
+            std::cout.rdbuf(file);
+            if (!write_console(1, console.view()) && written) {
+                written = false;
+                lost = reason();
+            }
+        }
+#endif
+        return written;
+    };
+    bool written = false;
+    int status = 0;
     try {
-        written = report(std::cout, argc, argv);
+        written = flush(report(std::cout, argc, argv));
     } catch (...) {
         // Returning normally, rather than letting the exception end the
         // process, keeps the finished lines that are still buffered. The
         // operation runs before any byte of its line is written, so the
-        // line of the argument that failed has not begun. What went wrong
-        // is told once they are out, after them on a shared screen.
-        failure = std::current_exception();
+        // line of the argument that failed has not begun. They go out
+        // before the message, which follows them on a shared screen.
+        written = flush(true);
+        status = failed();
     }
-    int lost = written ? 0 : reason();
-    if (written && !std::cout.flush()) {
-        written = false;
-        lost = reason();
-    }
-#ifdef _WIN32
-    if (file != nullptr) {
-        std::cout.rdbuf(file);
-        if (!write_console(1, console.view()) && written) {
-            written = false;
-            lost = reason();
-        }
-    }
-#endif
-    int const status = failure ? failed(failure) : 0;
     if (!written) {
         return fail("write error", lost);
     }
@@ -132,7 +139,7 @@ int wmain(int argc, wchar_t* argv[])
     } catch (...) {
         // run() catches its own: this is the conversion's, before any
         // line was written.
-        return failed(std::current_exception());
+        return failed();
     }
 }
 #else
