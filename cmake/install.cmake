@@ -242,7 +242,7 @@ endif()" COMPONENT runtime)
                           "on every Debian system in /usr/share/common-licenses/ (LGPL-2.1, GPL-3)"
                           "${argop_docdir}" deb)
             argop_notices(rpm "/usr/${argop_bindir}/argop" "/usr/${argop_licensedir}/LICENSE"
-                          "in /usr/${argop_licensedir}/ (LGPL-2.1.txt, GPL-3.txt)" "${argop_docdir}" rpm)
+                          "in /usr/${argop_licensedir}/ (LGPL-2.1.txt, GPL-3.txt)" "${argop_licensedir}" rpm)
             argop_notices(tarball "bin/argop" LICENSE "in the folder licenses/ beside this file (LGPL-2.1.txt, GPL-3.txt)"
                           . archive)
             argop_install(FILES ${argop_licence_texts} DESTINATION "${argop_licensedir}" COMPONENT rpm)

@@ -82,6 +82,15 @@ if(argop_notices)
 else()
     set(CPACK_RPM_PACKAGE_LICENSE MIT)
 endif()
+# The licences and the notices are the RPM's %license files: rpm -qL lists
+# them, and an install without docs (--excludedocs, as container images
+# install) keeps them.
+set(CPACK_RPM_USER_FILELIST "%license /usr/${argop_licensedir}/LICENSE")
+if(argop_notices)
+    foreach(file LGPL-2.1.txt GPL-3.txt THIRD-PARTY-NOTICES.txt)
+        list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/${argop_licensedir}/${file}")
+    endforeach()
+endif()
 set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
 # rpm's dependency generator takes a static PIE, which has a dynamic
 # section, for a program that needs the dynamic loader; it needs nothing.

@@ -651,7 +651,21 @@ rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
     rpm --root "$root" --ignorearch -i "$rpmfile"
     rpm --root "$root" -V argop
     same_run "$built" "$root/usr/bin/argop" "$expected" "$@"
-    echo "rpm installs argop into an empty root, verifies it, and it runs"
+    # Installed without docs, as container images install, it keeps its
+    # licences: the files that the RPM itself marks as such.
+    bare=$work/bare
+    mkdir -p "$bare"
+    rpm --root "$bare" --initdb
+    rpm --root "$bare" --ignorearch --excludedocs -i "$rpmfile"
+    rpm -qpL "$rpmfile" >"$work/licences"
+    if [[ ! -s $work/licences ]]; then
+        echo "${rpmfile##*/} marks no file as a licence" >&2
+        exit 1
+    fi
+    while read -r licence; do
+        [[ -s $bare$licence ]] || { echo "installed with --excludedocs, argop has no $licence" >&2; exit 1; }
+    done <"$work/licences"
+    echo "rpm installs argop into an empty root, verifies it, and it runs; without docs it keeps $(tr '\n' ' ' <"$work/licences")"
     ;;
 archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM EXPECTED [EMULATOR...]
     # A clean unpack and one run, of it and of the built program.
