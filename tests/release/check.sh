@@ -87,9 +87,11 @@ texts() { # ROOT VERSION
     local root=$1 version=$2 file rel name sum
     find "$root" -type f | LC_ALL=C sort | while IFS= read -r file; do
         rel=${file#"$root"/}
-        if grep -Iq . "$file"; then
-            grep -nE '@[A-Za-z_][A-Za-z0-9_]*@|^@(IF |END@)' "$file" | sed "s|^|marker in $rel: |" || true
-        fi
+        # A template's marker left in a text, compressed or not.
+        case $file in
+        *.gz) zcat "$file" 2>/dev/null ;;
+        *) grep -Iq . "$file" && cat "$file" ;;
+        esac | grep -nE '@[A-Za-z_][A-Za-z0-9_]*@|^@(IF |END@)' | sed "s|^|marker in $rel: |" || true
         case ${rel##*/} in
         LICENSE | LICENSE.txt | LGPL-2.1.txt | GPL-3.txt)
             sum=$(tr -d '\r' <"$file" | sha256sum | cut -d' ' -f1)
@@ -386,6 +388,10 @@ break_copy() { # WHAT FILE COPY
         ;;
     licence-swapped) cat "$(first_named "$x" GPL-3.txt)" >"$(first_named "$x" LGPL-2.1.txt)" ;;
     man-emptied) gzip -n </dev/null >"$(first_named "$x" argop.1.gz)" ;;
+    man-with-a-marker-left)
+        target=$(first_named "$x" argop.1.gz)
+        { zcat "$target" && echo '@END@'; } | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
+        ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
     readme-of-another-runtime)
         # What the readme of an MSVC build says, in a mingw-w64 build's zip.
