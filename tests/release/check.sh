@@ -274,7 +274,7 @@ repack() { # DIR FILE ORIGINAL
         # rpmbuild packs the tree again under the original's header: its
         # fields, its changelog, and its files with their doc and licence
         # flags, each with the mode that it has in the tree now.
-        local spec=$work/repack.spec flags perms path
+        local rpmspec=$work/repack.rpmspec flags perms path
         {
             rpm -qp --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}
 License: %{LICENSE}\nURL: %{URL}\nPackager: %{PACKAGER}\nVendor: %{VENDOR}\nGroup: %{GROUP}\n' "$3"
@@ -307,10 +307,10 @@ License: %{LICENSE}\nURL: %{URL}\nPackager: %{PACKAGER}\nVendor: %{VENDOR}\nGrou
                 done
             echo '%changelog'
             rpm -qp --changelog "$3"
-        } >"$spec"
+        } >"$rpmspec"
         rpmbuild -bb --quiet --define "_topdir $work/rpmbuild" --define "_rpmdir $work/rpms" \
             --define '_buildhost reproducible' --buildroot "$1" \
-            --target "$(rpm -qp --qf '%{ARCH}' "$3")" "$spec" >"$work/rpmbuild.log" 2>&1 || {
+            --target "$(rpm -qp --qf '%{ARCH}' "$3")" "$rpmspec" >"$work/rpmbuild.log" 2>&1 || {
             cat "$work/rpmbuild.log" >&2
             exit 2
         }
