@@ -35,9 +35,11 @@ if ((${#bytes[@]})) && ! cmp "$work/file" <(printf '%b' "${bytes[0]}"); then
 fi
 
 # The lines as a screen holds them: no line ends, a tab or a run of blanks
-# as one blank, none at the end.
+# as one blank, none at the end, and what is no UTF-8 (an operation may
+# write such bytes) as U+FFFD, as the conversion to UTF-16 makes it.
 screen() {
-    tr -d '\r' | tr -s ' \t' ' ' | sed 's/ $//'
+    python3 -c 'import sys; sys.stdout.write(sys.stdin.buffer.read().decode("utf-8", "replace"))' |
+        tr -d '\r' | tr -s ' \t' ' ' | sed 's/ $//'
 }
 { screen <"$work/file"; echo "status $status"; } >"$work/expected"
 {
