@@ -107,10 +107,21 @@ include([[${PROJECT_SOURCE_DIR}/cmake/made-dirs.cmake]])")
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 
 # argop's own packages only: inside a parent project the packages are the
-# parent's.
+# parent's. The maintainer is the builder, as Debian's tools take it from
+# DEBFULLNAME and DEBEMAIL (which may hold "Name <address>" itself); none
+# is made up.
 if(PROJECT_IS_TOP_LEVEL)
-    set(ARGOP_MAINTAINER "argop developers <argop@example.org>"
-        CACHE STRING "Maintainer named in the packages")
+    set(argop_maintainer "")
+    if("$ENV{DEBEMAIL}" MATCHES "<")
+        set(argop_maintainer "$ENV{DEBEMAIL}")
+    elseif(NOT "$ENV{DEBEMAIL}" STREQUAL "" AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+        set(argop_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+    endif()
+    set(ARGOP_MAINTAINER "${argop_maintainer}"
+        CACHE STRING "Maintainer named in the packages, as \"Name <address>\" (default: DEBFULLNAME <DEBEMAIL>)")
+    if(NOT ARGOP_MAINTAINER STREQUAL "" AND NOT ARGOP_MAINTAINER MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+>$")
+        message(FATAL_ERROR "ARGOP_MAINTAINER is \"${ARGOP_MAINTAINER}\": it must be \"Name <address>\".")
+    endif()
 endif()
 
 install(TARGETS argop RUNTIME DESTINATION "${argop_bindir}" COMPONENT runtime)

@@ -9,6 +9,9 @@ endif()
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "argop developers")
 set(CPACK_PACKAGE_CONTACT "${ARGOP_MAINTAINER}")
+# The home page that the packages name: none, unless the builder gives one.
+set(ARGOP_HOMEPAGE "" CACHE STRING "Home page that the packages name; none when empty")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ARGOP_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.txt")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
@@ -105,12 +108,14 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/
 # distribution's post-install scripts, which Debian's rpm runs with dash,
 # where they fail, and which would strip with the host's strip.
 string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
-       "%define packager ${ARGOP_MAINTAINER}"
        "%define _buildhost reproducible"
        "%define use_source_date_epoch_as_buildtime 1"
        "%define clamp_mtime_to_source_date_epoch 1"
        "%define _build_id_links none"
        "%define __os_install_post %{nil}")
+if(NOT ARGOP_MAINTAINER STREQUAL "")
+    string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define packager ${ARGOP_MAINTAINER}")
+endif()
 # Which components each release file holds, and the source package's files.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
 
