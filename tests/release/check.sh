@@ -72,6 +72,14 @@ version_free() { # VERSION
     sed "s/${1//./\\.}/VERSION/g"
 }
 
+# One section of the record as the real file has it: the view, its lines
+# marked with SECTION, the version as VERSION.
+section_view() { # SECTION KIND FILE VERSION [OBJDUMP]
+    local section=$1
+    shift
+    view "$@" | version_free "$3" | sed "s|^|$section |"
+}
+
 # Members as "MODE OWNER PATH [FLAGS]", sorted by path; a regular file of
 # no bytes is marked EMPTY. From lines "MODE OWNER SIZE PATH [FLAGS]".
 members() {
@@ -490,12 +498,12 @@ record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
     # The view of one release file, or of the program, against its section
     # of the reviewed record.
     record=$1 section=$2
-    shift 2
+    shift
     if [[ ! -f $record ]]; then
         echo "no record $record of what this target's release files hold: make one with cmake --build BUILD --target release-record, and review it" >&2
         exit 1
     fi
-    view "$@" | version_free "$3" | sed "s|^|$section |" >"$work/got"
+    section_view "$@" >"$work/got"
     grep "^$section " "$record" >"$work/expected" || true
     if ! diff -u "$work/expected" "$work/got"; then
         echo "$section differs from its record ${record##*/} (- recorded, + found): mend the file, or, if the change is meant, write the record again (cmake --build BUILD --target release-record) and review its diff" >&2
@@ -505,10 +513,10 @@ record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
     ;;
 record-sections) # RECORD SECTION...
     # The sections that the record names are those that the build checks.
-    [[ -f $1 ]] || { echo "no record $1" >&2; exit 1; }
-    awk '{ print $1 }' "$1" | LC_ALL=C sort -u >"$work/recorded"
     record=$1
     shift
+    [[ -f $record ]] || { echo "no record $record" >&2; exit 1; }
+    awk '{ print $1 }' "$record" | LC_ALL=C sort -u >"$work/recorded"
     printf '%s\n' "$@" | LC_ALL=C sort -u >"$work/checked"
     if ! diff -u "$work/recorded" "$work/checked"; then
         echo "${record##*/} records release files that this build does not make or check, or the reverse (- recorded, + checked)" >&2
@@ -518,9 +526,9 @@ record-sections) # RECORD SECTION...
     ;;
 write-record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
     # One section of the record, as the real file has it: appended to RECORD.
-    record=$1 section=$2
-    shift 2
-    view "$@" | version_free "$3" | sed "s|^|$section |" >>"$record"
+    record=$1
+    shift
+    section_view "$@" >>"$record"
     ;;
 deb-lintian) # DEB
     need lintian
