@@ -20,12 +20,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Only running the tests needs Wine (with wine64 for a 64-bit program);
-# argop.exe builds without it. Every program runs in a Wine prefix of the
-# build's own, quietly, and without the offers to install .NET and a
-# browser engine that a new prefix makes.
+# argop.exe builds without it. Every program runs quietly in a Wine prefix
+# that argop's builds keep apart from the user's, without the offers to
+# install .NET and a browser engine that a new prefix makes. A prefix holds
+# over a gigabyte of Wine's own files, so the presets give their Windows
+# builds one between them (ARGOP_WINEPREFIX); other builds get one each.
+if(NOT ARGOP_WINEPREFIX)
+    set(ARGOP_WINEPREFIX "${CMAKE_BINARY_DIR}/wine")
+endif()
 find_program(WINE NAMES wine)
 if(WINE)
-    set(ARGOP_WINE_ENVIRONMENT env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine" WINEDEBUG=-all
+    set(ARGOP_WINE_ENVIRONMENT env "WINEPREFIX=${ARGOP_WINEPREFIX}" WINEDEBUG=-all
                                "WINEDLLOVERRIDES=mscoree,mshtml=")
     set(CMAKE_CROSSCOMPILING_EMULATOR ${ARGOP_WINE_ENVIRONMENT} "${WINE}")
 endif()
