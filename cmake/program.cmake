@@ -118,15 +118,17 @@ endif()
 
 # An optimised ELF build keeps its full debug information, which the
 # packages strip into a file of their own, found by the build ID; -g
-# changes no instruction. argop's release presets make the paths in it
-# relative to the source and the build folder, so that a build elsewhere
-# gives the same bytes; a distribution's build keeps them whole, as its
-# debugedit needs them to find the sources.
+# changes no instruction. argop's release presets write the sources'
+# paths relative to the source folder (src/main.cpp), compiled in ".",
+# so that a build elsewhere gives the same bytes and a debugger shown the
+# source tree finds them; the build folder's own map comes last, as the
+# last that matches is the one taken. A distribution's build keeps the
+# paths whole, as its debugedit needs them to find the sources.
 option(ARGOP_RELATIVE_PATHS "Write paths relative to the source and build folders into the program" OFF)
 if(argop_elf_hardening AND NOT MSVC)
     add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-g>")
     if(ARGOP_RELATIVE_PATHS)
-        add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
+        add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
     endif()
 endif()
 

@@ -370,6 +370,14 @@ break_copy() { # WHAT FILE COPY
     fi
     case $2 in
     *.deb | *.rpm | *.zip | *.tar.gz) ;;
+    *.debug)
+        # Debug information that names its sources in the build folder, as
+        # a build whose compile folder kept its name writes it.
+        [[ $what == compiled-in-the-build-folder ]] || { echo "check.sh: a debug file can only be broken as compiled-in-the-build-folder" >&2; exit 2; }
+        cp "$2" "$3"
+        debugedit -b . -d build/release "$3"
+        return
+        ;;
     *)
         # A program, not a package: the copy itself is what is broken.
         [[ $what == program-fails ]] || { echo "check.sh: a program can only be broken as program-fails" >&2; exit 2; }
@@ -648,6 +656,40 @@ debug-file) # TARBALL PROGRAM-IN-IT DEB DEBUG-FILE
         exit 1
     fi
     echo "${4##*/} has the build ID $id of the stripped program in both packages"
+    ;;
+debug-sources) # DEBUG-FILE SOURCE-ROOT
+    # Each source that the debug information names is a file of the source
+    # tree, as debugedit lists them for a distribution's debug source
+    # package; and gdb, shown the tree, finds every one of argop's.
+    need debugedit gdb
+    cp "$1" "$work/edited"
+    debugedit -l "$work/listed" "$work/edited"
+    tr '\0' '\n' <"$work/listed" | sort -u >"$work/sources"
+    : >"$work/ours"
+    while IFS= read -r path; do
+        case $path in
+        *'<'*'>') ;; # the compiler's own, such as <built-in>
+        /*) [[ -f $path ]] || { echo "${1##*/} names $path, which does not exist" >&2; exit 1; } ;;
+        *)
+            [[ -f $2/$path ]] || { echo "${1##*/} names $path, which the source tree does not hold" >&2; exit 1; }
+            echo "$path" >>"$work/ours"
+            ;;
+        esac
+    done <"$work/sources"
+    if ! grep -qx 'src/main.cpp' "$work/ours"; then
+        echo "${1##*/} names none of argop's sources as src/...: $(tr '\n' ' ' <"$work/sources")" >&2
+        exit 1
+    fi
+    # From a folder of no sources, so that only the directory given helps.
+    while IFS= read -r path; do
+        (cd "$work" && gdb -nx -batch -ex "file $1" -ex "directory $2" -ex "list $path:1,1") >"$work/gdb" 2>&1 || true
+        if [[ $(head -1 "$work/gdb") != "1"$'\t'"$(head -1 "$2/$path")" ]]; then
+            echo "gdb, shown $2, does not find $path:" >&2
+            cat "$work/gdb" >&2
+            exit 1
+        fi
+    done <"$work/ours"
+    echo "${1##*/} names $(wc -l <"$work/ours") files of the source tree, and gdb finds each: $(tr '\n' ' ' <"$work/ours")"
     ;;
 rpm-lint) # RPM CONFIG
     need rpmlint
