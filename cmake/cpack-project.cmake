@@ -1,4 +1,9 @@
 # Read by cpack for each package it makes: the components of each release file, its modes, and the file list of the source package.
+# The configure's SOURCE_DATE_EPOCH, for rpmbuild, tar and the scripts
+# that cpack runs, whatever this shell has.
+if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
+    set(ENV{SOURCE_DATE_EPOCH} "${CPACK_ARGOP_SOURCE_DATE_EPOCH}")
+endif()
 if(CPACK_INSTALLED_DIRECTORIES)
     # The source package: the files of the list, and the list itself, so
     # that a tree unpacked from it packs the same files again. In a git
@@ -31,6 +36,11 @@ if(CPACK_INSTALLED_DIRECTORIES)
     execute_process(COMMAND tar -C "${src}" --verbatim-files-from -T "${list}" -cf -
                     COMMAND tar -C "${stage}" -xf -
                     COMMAND_ERROR_IS_FATAL ANY)
+    # The time that the release files carry, for a build of the unpacked
+    # package, which has no commit to take it from.
+    if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
+        file(WRITE "${stage}/SOURCE_DATE_EPOCH" "${CPACK_ARGOP_SOURCE_DATE_EPOCH}\n")
+    endif()
     set(CPACK_INSTALLED_DIRECTORIES "${stage};/")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     set(CPACK_COMPONENTS_ALL runtime doc deb)

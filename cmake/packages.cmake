@@ -69,6 +69,17 @@ else()
         set(argop_rpm_left_out ON)
         set(ARGOP_RPM_ARCH "")
     endif()
+    # rpmbuild works in the folder that cpack writes to, and cannot where
+    # its path has a space: a release build says so before it builds
+    # anything; another leaves the RPM out.
+    if(ARGOP_RPM_ARCH AND CPACK_PACKAGE_DIRECTORY MATCHES " ")
+        if(ARGOP_RELEASE_CHECKS)
+            message(FATAL_ERROR "rpmbuild cannot make the RPM in \"${CPACK_PACKAGE_DIRECTORY}\", whose path has a space: "
+                                "configure with -DARGOP_PACKAGE_DIRECTORY=DIR, a folder whose path has none.")
+        endif()
+        message(STATUS "The RPM is left out: rpmbuild cannot work in \"${CPACK_PACKAGE_DIRECTORY}\", whose path has a space")
+        set(ARGOP_RPM_ARCH "")
+    endif()
     if(ARGOP_RPM_ARCH)
         list(APPEND CPACK_GENERATOR RPM)
     endif()
