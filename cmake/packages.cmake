@@ -9,6 +9,13 @@ endif()
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "argop developers")
 set(CPACK_PACKAGE_CONTACT "${ARGOP_MAINTAINER}")
+# The .deb and the RPM name who made them, and no address that nobody
+# reads; the zip names nobody. A release build stops at the configure
+# without one, with its tests or without.
+if(ARGOP_RELEASE_CHECKS AND NOT WIN32 AND ARGOP_MAINTAINER STREQUAL "")
+    message(FATAL_ERROR "The release files need a maintainer: set DEBFULLNAME and DEBEMAIL, as Debian's tools "
+                        "take them, or configure with -DARGOP_MAINTAINER=\"Name <address>\".")
+endif()
 # The home page that the packages name: none, unless the builder gives one.
 set(ARGOP_HOMEPAGE "" CACHE STRING "Home page that the packages name; none when empty")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ARGOP_HOMEPAGE}")
