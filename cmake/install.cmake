@@ -88,14 +88,24 @@ function(argop_doc template output)
     file(CONFIGURE OUTPUT "${output}" CONTENT "${kept}" @ONLY)
 endfunction()
 
+# The package's name: a build against the shared libraries is another
+# package than the static one, with files of another name, so that the two
+# never overwrite each other when published together, and a switch from one
+# to the other is an upgrade, not a reinstall.
+set(argop_package argop)
+set(argop_other_package argop-shared)
+if(NOT WIN32 AND NOT ARGOP_STATIC)
+    set(argop_package argop-shared)
+    set(argop_other_package argop)
+endif()
 if(WIN32)
     set(argop_bindir .)
     set(argop_docdir .)
     set(argop_dirs .)
 else()
     set(argop_bindir "${CMAKE_INSTALL_BINDIR}")
-    set(argop_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/argop")
-    set(argop_licensedir "${CMAKE_INSTALL_DATAROOTDIR}/licenses/argop")
+    set(argop_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${argop_package}")
+    set(argop_licensedir "${CMAKE_INSTALL_DATAROOTDIR}/licenses/${argop_package}")
     set(argop_dirs "${argop_bindir}" "${CMAKE_INSTALL_MANDIR}/man1" "${argop_docdir}"
                    "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" "${argop_licensedir}" licenses .)
 endif()
@@ -270,7 +280,7 @@ endif()" COMPONENT runtime)
                 set(argop_overrides packaging/debian/lintian-overrides-static)
             endif()
             argop_install(FILES ${argop_overrides}
-                          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME argop COMPONENT deb)
+                          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME ${argop_package} COMPONENT deb)
         endif()
         argop_install(FILES README.md LICENSE DESTINATION . COMPONENT archive)
     endif()

@@ -7,6 +7,7 @@ endif()
 
 # Values reach the CPack configuration as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME "${argop_package}")
 set(CPACK_PACKAGE_VENDOR "argop developers")
 set(CPACK_PACKAGE_CONTACT "${ARGOP_MAINTAINER}")
 # The .deb and the RPM name who made them, and no address that nobody
@@ -43,6 +44,18 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The static and the shared package hold the same program: dpkg replaces
+# one with the other, and the shared .deb stands in for what needs argop
+# (an RPM that provided what it conflicts with would conflict with
+# itself; dnf swap switches them). Both are built from the source package
+# argop.
+set(CPACK_DEBIAN_PACKAGE_SOURCE argop)
+set(CPACK_DEBIAN_PACKAGE_CONFLICTS "${argop_other_package}")
+set(CPACK_DEBIAN_PACKAGE_REPLACES "${argop_other_package}")
+set(CPACK_RPM_PACKAGE_CONFLICTS "${argop_other_package}")
+if(NOT argop_package STREQUAL "argop")
+    set(CPACK_DEBIAN_PACKAGE_PROVIDES argop)
+endif()
 # A static program embeds the C and C++ runtime libraries: Debian Policy 7.8
 # asks for their source packages in Built-Using. CPack has no variable for
 # the field; it writes the control file's fields one a line, so the field

@@ -233,7 +233,7 @@ view() { # KIND FILE VERSION [OBJDUMP]
     rm -rf "$x" && mkdir -p "$x"
     case $kind in
     deb)
-        for field in Package Architecture Depends Pre-Depends Built-Using Section; do
+        for field in Package Source Architecture Depends Pre-Depends Built-Using Provides Conflicts Replaces Section; do
             # Built-Using names the packages; their versions are Debian's.
             echo "field $field: $(dpkg-deb -f "$file" "$field" | sed 's/ (= [^)]*)//g')"
         done
@@ -244,6 +244,8 @@ view() { # KIND FILE VERSION [OBJDUMP]
     rpm)
         rpm -qp --qf 'field Name: %{NAME}\nfield Arch: %{ARCH}\nfield License: %{LICENSE}\n' "$file"
         rpm -qp --requires "$file" | sed 's/^/field Requires: /'
+        rpm -qp --provides "$file" | sed 's/^/field Provides: /'
+        rpm -qp --conflicts "$file" | sed 's/^/field Conflicts: /'
         rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILENAMES} %{FILEFLAGS:fflags}\n]' "$file" | members
         (cd "$x" && rpm2cpio "$file" | cpio -idm --quiet)
         ;;
@@ -288,6 +290,7 @@ repack() { # DIR FILE ORIGINAL
 License: %{LICENSE}\nURL: %{URL}\nPackager: %{PACKAGER}\nVendor: %{VENDOR}\nGroup: %{GROUP}\n' "$3"
             echo 'AutoReqProv: no'
             rpm -qp --requires "$3" | grep -v '^rpmlib(' | sed 's/^/Requires: /' || true
+            rpm -qp --conflicts "$3" | sed 's/^/Conflicts: /'
             echo '%define debug_package %{nil}'
             echo '%define __os_install_post %{nil}'
             echo '%define _build_id_links none'
@@ -592,7 +595,7 @@ deb-shared) # DEB
     echo "Depends: $depends"
     grep -E 'libc6.*libstdc\+\+6|libstdc\+\+6.*libc6' <<<"$depends"
     dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
-    tar -xOf "$work/data.tar" ./usr/share/doc/argop/copyright >"$work/copyright"
+    tar -xOf "$work/data.tar" "./usr/share/doc/$(dpkg-deb -f "$1" Package)/copyright" >"$work/copyright"
     grep -q 'holds no' "$work/copyright"
     tar -xf "$work/data.tar" -C "$work" ./usr/bin/argop
     readelf -VW "$work/usr/bin/argop" >"$work/versions"
