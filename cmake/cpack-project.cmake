@@ -4,6 +4,38 @@
 if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
     set(ENV{SOURCE_DATE_EPOCH} "${CPACK_ARGOP_SOURCE_DATE_EPOCH}")
 endif()
+
+# What the program statically holds, from the record of its link
+# (cmake/link-record.cmake): the source packages that Debian Policy 7.8
+# asks for in Built-Using, and their licences in the RPM's. CPack has no
+# variable for Built-Using; it writes the control file's fields one a
+# line, so the field goes in after the section's value.
+if(CPACK_ARGOP_COMPONENTS AND NOT CPACK_INSTALLED_DIRECTORIES)
+    if(NOT EXISTS "${CPACK_ARGOP_COMPONENTS}")
+        message(FATAL_ERROR "${CPACK_ARGOP_COMPONENTS}, the record of what the program holds, is missing: build argop first.")
+    endif()
+    file(STRINGS "${CPACK_ARGOP_COMPONENTS}" argop_components)
+    set(argop_built_using "")
+    set(argop_licences MIT)
+    foreach(component IN LISTS argop_components)
+        string(REPLACE "\t" ";" component "${component}")
+        list(GET component 0 source)
+        list(GET component 1 version)
+        list(GET component 2 link)
+        list(GET component 4 licence)
+        if(link STREQUAL "static")
+            list(APPEND argop_built_using "${source} (= ${version})")
+            string(REPLACE " AND " ";" licence "${licence}")
+            list(APPEND argop_licences ${licence})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES argop_licences)
+    list(JOIN argop_licences " AND " CPACK_RPM_PACKAGE_LICENSE)
+    if(argop_built_using)
+        list(JOIN argop_built_using ", " argop_built_using)
+        string(APPEND CPACK_DEBIAN_PACKAGE_SECTION "\nBuilt-Using: ${argop_built_using}")
+    endif()
+endif()
 if(CPACK_INSTALLED_DIRECTORIES)
     # The source package: the files of the list, and the list itself, so
     # that a tree unpacked from it packs the same files again. In a git

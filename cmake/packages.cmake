@@ -37,6 +37,8 @@ if(argop_elf_hardening)
     set(CPACK_ARGOP_BINARY_DIR "${PROJECT_BINARY_DIR}")
     set(CPACK_ARGOP_OBJCOPY "${CMAKE_OBJCOPY}")
 endif()
+# Beside each release file, its SBOM, made from the file as it finally is.
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/sbom.cmake")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -56,17 +58,9 @@ set(CPACK_RPM_PACKAGE_CONFLICTS "${argop_other_package}")
 if(NOT argop_package STREQUAL "argop")
     set(CPACK_DEBIAN_PACKAGE_PROVIDES argop)
 endif()
-# A static program embeds the C and C++ runtime libraries: Debian Policy 7.8
-# asks for their source packages in Built-Using. CPack has no variable for
-# the field; it writes the control file's fields one a line, so the field
-# goes in after the section's value.
-if(ARGOP_STATIC AND NOT WIN32)
-    include(built-using)
-    argop_built_using(ARGOP_BUILT_USING)
-    if(ARGOP_BUILT_USING)
-        string(APPEND CPACK_DEBIAN_PACKAGE_SECTION "\nBuilt-Using: ${ARGOP_BUILT_USING}")
-    endif()
-endif()
+# The record of what the program holds, which cpack reads for the fields
+# that name it (cmake/cpack-project.cmake).
+set(CPACK_ARGOP_COMPONENTS "${ARGOP_COMPONENTS}")
 # dpkg-shlibdeps derives the dependencies; a static build has none.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_ARGOP_STATIC "${ARGOP_STATIC}")
@@ -109,13 +103,8 @@ set(CPACK_RPM_COMPONENT_INSTALL ON)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE "${ARGOP_RPM_ARCH}")
 # SPDX, as Fedora asks: argop's own licence and, in a static program, those
-# of the libraries linked into it (the GNU C Library, parts of it under the
-# BSD licence, and GCC's runtime).
-if(argop_notices)
-    set(CPACK_RPM_PACKAGE_LICENSE "MIT AND LGPL-2.1-or-later AND BSD-3-Clause AND GPL-3.0-or-later WITH GCC-exception-3.1")
-else()
-    set(CPACK_RPM_PACKAGE_LICENSE MIT)
-endif()
+# of what the record says is linked into it (cmake/cpack-project.cmake).
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
 # The licences and the notices are the RPM's %license files: rpm -qL lists
 # them, and an install without docs (--excludedocs, as container images
 # install) keeps them.

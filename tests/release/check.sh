@@ -154,6 +154,42 @@ texts() { # ROOT VERSION
     done
 }
 
+# What the SBOM beside a release file says, as a reader of it takes it:
+# the file and the program that it describes, and each component with its
+# licence and how the program holds it. The versions of the components are
+# Debian's and are checked by the sbom check, not recorded.
+sbom_view() { # RELEASE-FILE
+    if [[ ! -e $1.spdx.json ]]; then
+        echo "sbom: NONE"
+        return
+    fi
+    python3 - "$1" <<'PY'
+import hashlib, json, os, sys
+release = sys.argv[1]
+try:
+    doc = json.load(open(release + ".spdx.json"))
+except ValueError as e:
+    print("sbom: not JSON:", e)
+    sys.exit()
+packages = {p.get("SPDXID"): p for p in doc.get("packages", [])}
+described = [packages.get(i, {}) for i in doc.get("documentDescribes", [])]
+print("sbom:", doc.get("spdxVersion"), "describing", ", ".join(p.get("name", "?") for p in described))
+sha = hashlib.sha256(open(release, "rb").read()).hexdigest()
+for p in described:
+    sums = [c.get("checksumValue") for c in p.get("checksums", []) if c.get("algorithm") == "SHA256"]
+    print("sbom: %s %s, file %s, SHA-256 %s, licence %s" % (p.get("name"), p.get("versionInfo"),
+          "named" if p.get("packageFileName") == os.path.basename(release) else "of another name",
+          "of the file" if sums == [sha] else "of another file", p.get("licenseDeclared")))
+for r in doc.get("relationships", []):
+    kind = r.get("relationshipType")
+    if kind == "DESCRIBES":
+        continue
+    a, b = packages.get(r.get("spdxElementId"), {}), packages.get(r.get("relatedSpdxElement"), {})
+    component = b if kind == "STATIC_LINK" else a
+    print("sbom: %s %s %s, licence %s" % (a.get("name"), kind, b.get("name"), component.get("licenseDeclared")))
+PY
+}
+
 # The properties that the docs promise of a program, read from its headers
 # and its code.
 program_view() { # PROGRAM OBJDUMP
@@ -266,6 +302,7 @@ view() { # KIND FILE VERSION [OBJDUMP]
         ;;
     esac
     texts "$x" "$version"
+    sbom_view "$file"
 }
 
 # A release file unpacked as its packer packed it, modes and owners kept,
@@ -371,6 +408,31 @@ break_copy() { # WHAT FILE COPY
         (cd "${3%/*}" && sha256sum another-file >"${3##*/}.sha256")
         return
     fi
+    if [[ $what == sbom-* ]]; then
+        # The file is whole; the SBOM beside it is not.
+        cp "$2" "$3"
+        python3 - "$2.spdx.json" "$3.spdx.json" "$what" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+what = sys.argv[3]
+if what == "sbom-of-another-file":
+    for p in doc["packages"]:
+        for c in p.get("checksums", []):
+            c["checksumValue"] = "0" * 64
+elif what == "sbom-without-a-component":
+    dropped = doc["packages"].pop()
+    doc["relationships"] = [r for r in doc["relationships"] if dropped["SPDXID"] not in r.values()]
+elif what == "sbom-of-another-version":
+    doc["packages"][-1]["versionInfo"] = "0.0-0"
+elif what == "sbom-not-spdx":
+    del doc["spdxVersion"]
+    doc["packages"][0]["SPDXID"] = "not an SPDX id"
+else:
+    sys.exit("check.sh: nothing to break called " + what)
+json.dump(doc, open(sys.argv[2], "w"), indent=2)
+PY
+        return
+    fi
     case $2 in
     *.deb | *.rpm | *.zip | *.tar.gz) ;;
     *.debug)
@@ -426,6 +488,7 @@ break_copy() { # WHAT FILE COPY
     mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt)" ;;
     file-missing) rm "$(first_named "$x" argop.1.gz README.txt LICENSE)" ;;
     built-using-dropped) sed -i '/^Built-Using:/d' "$x/DEBIAN/control" ;;
+    built-using-of-another-version) sed -i '/^Built-Using:/s/glibc (= [^)]*)/glibc (= 2.0-1)/' "$x/DEBIAN/control" ;;
     depends-dropped) sed -i '/^Depends:/d' "$x/DEBIAN/control" ;;
     *)
         echo "check.sh: nothing to break called $what" >&2
@@ -433,7 +496,20 @@ break_copy() { # WHAT FILE COPY
         ;;
     esac
     repack "$x" "$3" "$2"
+    # The checksum file and the SBOM written anew, as the faulty build
+    # would write them for what it made.
     (cd "${3%/*}" && sha256sum "${3##*/}" >"${3##*/}.sha256")
+    if [[ -e $2.spdx.json ]]; then
+        python3 - "$2.spdx.json" "$3" <<'PY'
+import hashlib, json, sys
+doc = json.load(open(sys.argv[1]))
+sha = hashlib.sha256(open(sys.argv[2], "rb").read()).hexdigest()
+for p in doc["packages"]:
+    for c in p.get("checksums", []):
+        c["checksumValue"] = sha
+json.dump(doc, open(sys.argv[2] + ".spdx.json", "w"), indent=2)
+PY
+    fi
 }
 
 # CHECK ARGS... must fail, not skip, saying something that matches MESSAGE
@@ -578,12 +654,22 @@ deb-install) # DEB BUILT-ARGOP EXPECTED pie|static [EMULATOR...]
         echo "the installed argop runs, its man page renders, and it is a static program with RELRO"
     fi
     ;;
-deb-built-using) # DEB EXPECTED
-    # The static program's C and C++ runtime, by its source packages.
-    need dpkg-deb
+deb-built-using) # DEB
+    # The static program's C and C++ runtime, by its source packages: each
+    # at a version that a package on this machine, which built it, was made
+    # from (its own source, or one that its Built-Using names).
+    need dpkg-deb dpkg-query
     field=$(dpkg-deb -f "$1" Built-Using)
     echo "Built-Using: $field"
-    [[ $field == "$2" && $field == *'glibc (= '* && $field == *'gcc-'* ]]
+    if [[ $field != *'glibc (= '* || $field != *'gcc-'* ]]; then
+        echo "Built-Using names no glibc and GCC: '$field'" >&2
+        exit 1
+    fi
+    dpkg-query -W -f='${source:Package} (= ${source:Version})\n${Built-Using}\n' |
+        sed 's/, /\n/g' | sort -u >"$work/known"
+    while IFS= read -r entry; do
+        grep -qxF -- "$entry" "$work/known" || { echo "Built-Using names $entry, which no package here was made from" >&2; exit 1; }
+    done < <(sed 's/, /\n/g' <<<"$field")
     ;;
 deb-shared) # DEB
     # A build against the shared libraries names them, and says that it
@@ -659,6 +745,40 @@ debug-file) # TARBALL PROGRAM-IN-IT DEB DEBUG-FILE
         exit 1
     fi
     echo "${4##*/} has the build ID $id of the stripped program in both packages"
+    ;;
+sbom) # RELEASE-FILE SCHEMA
+    # The SBOM beside the release file is SPDX 2.3 as its schema has it,
+    # and each component's version is that of a Debian source package that
+    # a package on this machine was made from; what it names is in the
+    # record.
+    need python3 dpkg-query
+    [[ -e $1.spdx.json ]] || { echo "${1##*/} has no SBOM beside it" >&2; exit 1; }
+    dpkg-query -W -f='${source:Package} ${source:Version}\n${Built-Using}\n' |
+        sed 's/, /\n/g; s/ (= / /; s/)$//' | sort -u >"$work/known"
+    python3 - "$1.spdx.json" "$2" "$work/known" <<'PY'
+import json, sys
+try:
+    import jsonschema
+except ImportError:
+    print("skipped: python3-jsonschema is not installed")
+    sys.exit(77)
+doc = json.load(open(sys.argv[1]))
+try:
+    jsonschema.validate(doc, json.load(open(sys.argv[2])))
+except jsonschema.ValidationError as e:
+    sys.exit("%s is no SPDX 2.3 document: %s" % (sys.argv[1], e.message))
+if doc.get("spdxVersion") != "SPDX-2.3":
+    sys.exit("%s is %s, not SPDX-2.3" % (sys.argv[1], doc.get("spdxVersion")))
+known = set(open(sys.argv[3]).read().splitlines())
+described = set(doc.get("documentDescribes", []))
+for p in doc["packages"]:
+    if p["SPDXID"] in described:
+        continue
+    if "%s %s" % (p["name"], p.get("versionInfo")) not in known:
+        sys.exit("%s names %s %s, which no package here was made from" % (sys.argv[1], p["name"], p.get("versionInfo")))
+    print("%s %s: %s" % (p["name"], p["versionInfo"], p.get("licenseDeclared")))
+PY
+    echo "${1##*/}.spdx.json is SPDX 2.3, and names the versions that were linked"
     ;;
 debug-sources) # DEBUG-FILE SOURCE-ROOT
     # Each source that the debug information names is a file of the source

@@ -1,0 +1,124 @@
+# Run by CPack after it has made a release file (CPACK_POST_BUILD_SCRIPTS, last): its SBOM beside it, FILE.spdx.json, in SPDX 2.3 JSON.
+#
+# The SBOM names the release file with its SHA-256, argop in it with its
+# version and licence, and each component of the record of argop's link
+# (cmake/link-record.cmake): its Debian source package and version, the
+# binary packages that provided it, its licence, and how argop holds it, a
+# static link or a dependency at run time. It is dated SOURCE_DATE_EPOCH,
+# and its namespace is made from the file's checksum, so that it repeats.
+if(CPACK_INSTALLED_DIRECTORIES OR NOT CPACK_ARGOP_COMPONENTS)
+    return()
+endif()
+file(STRINGS "${CPACK_ARGOP_COMPONENTS}" components)
+
+# VALUE as a JSON string: backslashes, quotes and control characters
+# escaped.
+function(json_string out value)
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    string(REPLACE "\t" "\\t" value "${value}")
+    string(REPLACE "\n" "\\n" value "${value}")
+    set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+function(purl_version out version)
+    string(REPLACE "%" "%25" version "${version}")
+    string(REPLACE "+" "%2B" version "${version}")
+    string(REPLACE ":" "%3A" version "${version}")
+    string(REPLACE "~" "%7E" version "${version}")
+    set(${out} "${version}" PARENT_SCOPE)
+endfunction()
+
+# string(TIMESTAMP) takes SOURCE_DATE_EPOCH, which cpack has from the
+# configure (cmake/cpack-project.cmake).
+string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
+
+foreach(release IN LISTS CPACK_PACKAGE_FILES)
+    if(NOT release MATCHES "\\.(deb|rpm|tar\\.gz|zip)$")
+        continue()
+    endif()
+    get_filename_component(file_name "${release}" NAME)
+    file(SHA256 "${release}" sum)
+
+    json_string(name "${file_name}")
+    json_string(program_name "${CPACK_PACKAGE_NAME}")
+    json_string(version "${CPACK_PACKAGE_VERSION}")
+    json_string(source_info "built from argop's source package, ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz")
+    set(argop_id "SPDXRef-Package-${CPACK_PACKAGE_NAME}")
+    set(packages "{
+      \"SPDXID\": \"${argop_id}\",
+      \"name\": ${program_name},
+      \"versionInfo\": ${version},
+      \"packageFileName\": ${name},
+      \"supplier\": \"Organization: argop developers\",
+      \"downloadLocation\": \"NOASSERTION\",
+      \"filesAnalyzed\": false,
+      \"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": \"${sum}\"}],
+      \"licenseConcluded\": \"MIT\",
+      \"licenseDeclared\": \"MIT\",
+      \"copyrightText\": \"NOASSERTION\",
+      \"sourceInfo\": ${source_info},
+      \"primaryPackagePurpose\": \"APPLICATION\"
+    }")
+    set(relationships "{\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"${argop_id}\"}")
+    foreach(component IN LISTS components)
+        string(REPLACE "\t" ";" component "${component}")
+        list(GET component 0 source)
+        list(GET component 1 source_version)
+        list(GET component 2 link)
+        list(GET component 3 component_name)
+        list(GET component 4 licence)
+        list(GET component 5 binaries)
+        list(GET component 6 files)
+        set(id "SPDXRef-Package-${source}")
+        json_string(source_json "${source}")
+        json_string(version_json "${source_version}")
+        json_string(summary "${component_name}: ${files}")
+        json_string(licence_json "${licence}")
+        string(REPLACE " " ", " binaries "${binaries}")
+        json_string(origin "Debian source package ${source} ${source_version}, from the Debian packages ${binaries}")
+        purl_version(purl "${source_version}")
+        string(APPEND packages ",
+    {
+      \"SPDXID\": \"${id}\",
+      \"name\": ${source_json},
+      \"versionInfo\": ${version_json},
+      \"supplier\": \"Organization: Debian\",
+      \"downloadLocation\": \"NOASSERTION\",
+      \"filesAnalyzed\": false,
+      \"licenseConcluded\": ${licence_json},
+      \"licenseDeclared\": ${licence_json},
+      \"copyrightText\": \"NOASSERTION\",
+      \"summary\": ${summary},
+      \"sourceInfo\": ${origin},
+      \"primaryPackagePurpose\": \"LIBRARY\",
+      \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\", \"referenceLocator\": \"pkg:deb/debian/${source}@${purl}?arch=source\"}]
+    }")
+        if(link STREQUAL "static")
+            string(APPEND relationships ",
+    {\"spdxElementId\": \"${argop_id}\", \"relationshipType\": \"STATIC_LINK\", \"relatedSpdxElement\": \"${id}\"}")
+        else()
+            string(APPEND relationships ",
+    {\"spdxElementId\": \"${id}\", \"relationshipType\": \"RUNTIME_DEPENDENCY_OF\", \"relatedSpdxElement\": \"${argop_id}\"}")
+        endif()
+    endforeach()
+    # CPack made the file in its own folder, and copies it out after this.
+    set(sbom "${CPACK_PACKAGE_DIRECTORY}/${file_name}.spdx.json")
+    file(WRITE "${sbom}" "{
+  \"spdxVersion\": \"SPDX-2.3\",
+  \"dataLicense\": \"CC0-1.0\",
+  \"SPDXID\": \"SPDXRef-DOCUMENT\",
+  \"name\": ${name},
+  \"documentNamespace\": \"https://spdx.org/spdxdocs/${file_name}-${sum}\",
+  \"creationInfo\": {\"created\": \"${created}\", \"creators\": [\"Organization: argop developers\", \"Tool: argop-cmake-sbom\"]},
+  \"documentDescribes\": [\"${argop_id}\"],
+  \"packages\": [
+    ${packages}
+  ],
+  \"relationships\": [
+    ${relationships}
+  ]
+}
+")
+    message(STATUS "- SBOM: ${sbom} generated.")
+endforeach()
