@@ -159,7 +159,13 @@ function(argop_notices kind program licence texts)
     if(texts)
         set(ARGOP_NOTICES_TEXTS "${texts}, and ${ARGOP_NOTICES_TEXTS}")
     endif()
-    argop_doc(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.txt")
+    # The table of what the program holds is made after the link, from its
+    # record (cmake/notices-table.cmake): here it stays a marker.
+    set(ARGOP_NOTICES_TABLE "@ARGOP_NOTICES_TABLE@")
+    set(ARGOP_SOURCE_PACKAGE "argop-${PROJECT_VERSION}.tar.gz")
+    argop_doc(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.txt.in")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made
+                 "${PROJECT_BINARY_DIR}/notices/${kind}/THIRD-PARTY-NOTICES.txt")
     if(ARGC GREATER 4)
         argop_install(FILES "${PROJECT_BINARY_DIR}/notices/${kind}/THIRD-PARTY-NOTICES.txt"
                       DESTINATION "${ARGV4}" COMPONENT "${ARGV5}")
@@ -179,8 +185,8 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     # stay as they are, hence the readme's second pass.
     set(argop_texts "${PROJECT_BINARY_DIR}/README.txt:README.txt" "LICENSE:LICENSE.txt")
     if(argop_notices)
-        argop_notices(zip argop.exe LICENSE.txt "")
-        list(APPEND argop_texts "${PROJECT_BINARY_DIR}/notices/zip/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt")
+        # Made with CR LF line ends after the link.
+        argop_notices(zip argop.exe LICENSE.txt "" . archive)
     endif()
     foreach(pair IN LISTS argop_texts)
         string(REPLACE ":" ";" pair "${pair}")
@@ -287,3 +293,18 @@ endif()" COMPONENT runtime)
 endif()
 
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
+
+# The notices' table of what the program holds, from the record of each
+# link; the notices are made again when the link or their template is.
+get_property(argop_notices_made DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY argop_notices_made)
+if(argop_notices_made)
+    list(TRANSFORM argop_notices_made APPEND .in OUTPUT_VARIABLE argop_notices_templates)
+    add_custom_command(
+        OUTPUT ${argop_notices_made}
+        COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DDIR=${PROJECT_BINARY_DIR}/notices"
+                -P "${PROJECT_SOURCE_DIR}/cmake/notices-table.cmake"
+        DEPENDS argop ${argop_notices_templates} "${PROJECT_SOURCE_DIR}/cmake/notices-table.cmake"
+        COMMENT "Writing the third-party notices, with what the link took"
+        VERBATIM)
+    add_custom_target(argop_notices ALL DEPENDS ${argop_notices_made})
+endif()

@@ -754,7 +754,7 @@ sbom) # RELEASE-FILE SCHEMA
     need python3 dpkg-query
     [[ -e $1.spdx.json ]] || { echo "${1##*/} has no SBOM beside it" >&2; exit 1; }
     dpkg-query -W -f='${source:Package} ${source:Version}\n${Built-Using}\n' |
-        sed 's/, /\n/g; s/ (= / /; s/)$//' | sort -u >"$work/known"
+        sed 's/, /\n/g' | sed 's/ (= / /; s/)$//' | sort -u >"$work/known"
     python3 - "$1.spdx.json" "$2" "$work/known" <<'PY'
 import json, sys
 try:
