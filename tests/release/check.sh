@@ -109,6 +109,8 @@ texts() { # ROOT VERSION
         THIRD-PARTY-NOTICES.txt)
             tr -d '\r' <"$file" >"$work/notices"
             echo "notices $rel: $(wc -l <"$work/notices") lines"
+            # The table of what the program holds, without Debian's versions.
+            awk -v rel="$rel" '/^    (source|from|licence): / { gsub(/ [0-9][^ ,]*/, ""); sub(/^ +/, ""); print "notices " rel " table: " $0 }' "$work/notices"
             awk -v rel="$rel" '/^=+$/ && length > 9 { n++; next }
                 /^-+$/ && length > 9 { print "notices " rel " section: " prev }
                 n % 2 == 1 && !seen[n]++ { print "notices " rel " section: " $0 }
