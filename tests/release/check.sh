@@ -461,6 +461,10 @@ PY
         target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
         head -66 "$target" >"$work/cut" && cat "$work/cut" >"$target"
         ;;
+    notices-of-another-package)
+        # What a table written by hand for another target says.
+        sed -i 's/^    from:     [^ ,]*/    from:     libc6-dev-other-cross/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
+        ;;
     licence-emptied) : >"$(first_named "$x" LICENSE LICENSE.txt)" ;;
     copyright-emptied) : >"$(first_named "$x" copyright)" ;;
     manifest-names-another-machine)
