@@ -25,7 +25,9 @@ add_custom_command(TARGET argop POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DMAP=${argop_map}" "-DPROGRAM=$<TARGET_FILE:argop>" "-DREADELF=${CMAKE_READELF}"
             "-DCXX=${CMAKE_CXX_COMPILER}" "-DOWN=${PROJECT_BINARY_DIR}"
             "-DDATA=${PROJECT_SOURCE_DIR}/packaging/components.txt" "-DOUT=${ARGOP_COMPONENTS}"
+            "-DSTRICT=$<BOOL:${ARGOP_RELEASE_CHECKS}>"
             -P "${PROJECT_SOURCE_DIR}/cmake/link-record.cmake"
     BYPRODUCTS "${ARGOP_COMPONENTS}"
     COMMENT "Recording what argop holds from its platform"
     VERBATIM)
+

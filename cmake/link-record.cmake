@@ -7,6 +7,9 @@
 # -D OWN=DIR       the build folder: what was linked from there is argop's
 # -D DATA=FILE     packaging/components.txt, the licences
 # -D OUT=FILE      the record
+# -D STRICT=ON     stop at a file whose licence DATA does not name (a
+#                  release build); otherwise warn and record it with the
+#                  licence NOASSERTION
 #
 # A static program holds the archive members that the map lists and the
 # start files that it loaded; a shared one needs the libraries that its
@@ -209,8 +212,29 @@ foreach(entry IN LISTS taken)
         endif()
     endif()
     if(NOT matched)
-        message(FATAL_ERROR "The link took ${what} from ${binary} (source ${own_source}${built_using}), "
-                            "whose licence ${DATA} does not name.")
+        # A release build stops; another (a sanitizer's runtime, say)
+        # records it with no licence asserted.
+        set(said "The link took ${what} from ${binary} (source ${own_source}), whose licence ${DATA} does not name.")
+        if(STRICT)
+            message(FATAL_ERROR "${said}")
+        endif()
+        message(WARNING "${said} The record names it with no licence.")
+        set(source "${own_source}")
+        set(version "${own_version}")
+        string(MAKE_C_IDENTIFIER "${source}|${version}" key)
+        if(NOT "${source}|${version}" IN_LIST sources)
+            list(APPEND sources "${source}|${version}")
+            set(name_${key} "${source}")
+            set(licences_${key} NOASSERTION)
+            set(packages_${key} "")
+            set(files_${key} "")
+        endif()
+        if(NOT binary IN_LIST packages_${key})
+            list(APPEND packages_${key} "${binary}")
+        endif()
+        if(NOT what IN_LIST files_${key})
+            list(APPEND files_${key} "${what}")
+        endif()
     endif()
 endforeach()
 
@@ -234,6 +258,9 @@ foreach(entry IN LISTS sources)
     list(SORT files)
     list(SORT packages_${key})
     list(JOIN licences_${key} " AND " licence)
+    if("NOASSERTION" IN_LIST licences_${key})
+        set(licence NOASSERTION)
+    endif()
     list(JOIN packages_${key} " " packages)
     list(JOIN files " " files)
     string(APPEND text "${source}\t${version}\t${link}\t${name_${key}}\t${licence}\t${packages}\t${files}\n")

@@ -24,6 +24,17 @@ set(CPACK_PACKAGE_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
 set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
+
+# The complete corresponding source of the LGPL components, fetched beside
+# the release files: a step of its own, as it needs Debian's archive.
+if(ARGOP_COMPONENTS AND ARGOP_STATIC)
+    add_custom_target(corresponding-source
+        COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source"
+                "-DWORK=${PROJECT_BINARY_DIR}/apt" -P "${PROJECT_SOURCE_DIR}/cmake/corresponding-source.cmake"
+        DEPENDS argop
+        COMMENT "Fetching the source of what the program holds under the LGPL"
+        VERBATIM)
+endif()
 # A Windows program is stripped when it is linked (cmake/program.cmake).
 if(NOT WIN32)
     set(CPACK_STRIP_FILES ON)
