@@ -21,6 +21,10 @@ if(ARGOP_STATIC)
     set(argop_map "${PROJECT_BINARY_DIR}/argop.map")
     target_link_options(argop PRIVATE "LINKER:-Map=${argop_map}")
 endif()
+# The record is made with each link: the link is made again when how the
+# record is made changes.
+set_property(TARGET argop APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/link-record.cmake"
+                                                      "${PROJECT_SOURCE_DIR}/packaging/components.txt")
 add_custom_command(TARGET argop POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DMAP=${argop_map}" "-DPROGRAM=$<TARGET_FILE:argop>" "-DREADELF=${CMAKE_READELF}"
             "-DCXX=${CMAKE_CXX_COMPILER}" "-DOWN=${PROJECT_BINARY_DIR}"

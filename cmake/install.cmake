@@ -234,15 +234,20 @@ endif()" COMPONENT runtime)
         # What the copyright file says of the libraries in usr/bin/argop.
         # A static program holds parts of the runtime libraries: a paragraph
         # for the program names them with their licences.
+        # A static program's paragraphs, and the comment's list of what it
+        # holds, are made after the link from its record
+        # (cmake/record-texts.cmake): here they stay markers.
         set(ARGOP_COPYRIGHT_PARTS "")
         if(ARGOP_STATIC)
             argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-static.txt)
-            argop_read(ARGOP_COPYRIGHT_PARTS packaging/debian/copyright-static-parts.txt)
-            string(PREPEND ARGOP_COPYRIGHT_PARTS "\n\n")
+            set(ARGOP_COPYRIGHT_PARTS "@ARGOP_COPYRIGHT_PARTS@")
+            configure_file(packaging/debian/copyright.in debian/copyright.in @ONLY)
+            set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made
+                         "${PROJECT_BINARY_DIR}/debian/copyright")
         else()
             argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-shared.txt)
+            configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
         endif()
-        configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
         configure_file(CHANGELOG.md CHANGELOG.md COPYONLY)
         list(APPEND argop_compressed debian/changelog CHANGELOG.md)
     endif()
@@ -294,17 +299,22 @@ endif()
 
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 
-# The notices' table of what the program holds, from the record of each
-# link; the notices are made again when the link or their template is.
+# The texts that name what the program holds, from the record of each
+# link: the notices' table and the copyright file's paragraphs, made again
+# when the link or their template is.
 get_property(argop_notices_made DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY argop_notices_made)
 if(argop_notices_made)
     list(TRANSFORM argop_notices_made APPEND .in OUTPUT_VARIABLE argop_notices_templates)
+    file(GLOB argop_licence_paragraphs "${PROJECT_SOURCE_DIR}/packaging/debian/licences/*.txt")
     add_custom_command(
         OUTPUT ${argop_notices_made}
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DDIR=${PROJECT_BINARY_DIR}/notices"
-                -P "${PROJECT_SOURCE_DIR}/cmake/notices-table.cmake"
-        DEPENDS argop ${argop_notices_templates} "${PROJECT_SOURCE_DIR}/cmake/notices-table.cmake"
-        COMMENT "Writing the third-party notices, with what the link took"
+                "-DCOPYRIGHT=${PROJECT_BINARY_DIR}/debian/copyright"
+                "-DLICENCES=${PROJECT_SOURCE_DIR}/packaging/debian/licences"
+                -P "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake"
+        DEPENDS argop ${argop_notices_templates} ${argop_licence_paragraphs}
+                "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake"
+        COMMENT "Writing the third-party notices and the copyright file, with what the link took"
         VERBATIM)
     add_custom_target(argop_notices ALL DEPENDS ${argop_notices_made})
 endif()

@@ -19,25 +19,26 @@
 # entries that the licences name for the file are the file's source. The
 # record has one line a source package, tab-separated:
 #
-#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES
+#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT
 #
 # LINK is "static" or "dynamic"; PACKAGES the binary packages (name=version)
 # that provided the files; FILES what the link took from them.
 cmake_minimum_required(VERSION 3.25)
 
-# The licence rows: source regex, file regex, component, licence.
+# The licence rows: source regex, file regex, component, licence, holders.
 file(STRINGS "${DATA}" rows REGEX "^[^#]")
 set(row_count 0)
 foreach(row IN LISTS rows)
     string(REPLACE "\t" ";" fields "${row}")
     list(LENGTH fields n)
-    if(NOT n EQUAL 4)
-        message(FATAL_ERROR "${DATA}: a row must have 4 tab-separated fields: ${row}")
+    if(NOT n EQUAL 5)
+        message(FATAL_ERROR "${DATA}: a row must have 5 tab-separated fields: ${row}")
     endif()
     list(GET fields 0 row_source_${row_count})
     list(GET fields 1 row_file_${row_count})
     list(GET fields 2 row_name_${row_count})
     list(GET fields 3 row_licence_${row_count})
+    list(GET fields 4 row_holders_${row_count})
     math(EXPR row_count "${row_count} + 1")
 endforeach()
 
@@ -182,6 +183,7 @@ foreach(entry IN LISTS taken)
         if(NOT "${source}|${version}" IN_LIST sources)
             list(APPEND sources "${source}|${version}")
             set(name_${key} "${row_name_${first_row}}")
+            set(holders_${key} "${row_holders_${first_row}}")
             set(licences_${key} "")
             set(packages_${key} "")
             set(files_${key} "")
@@ -225,6 +227,7 @@ foreach(entry IN LISTS taken)
         if(NOT "${source}|${version}" IN_LIST sources)
             list(APPEND sources "${source}|${version}")
             set(name_${key} "${source}")
+            set(holders_${key} NOASSERTION)
             set(licences_${key} NOASSERTION)
             set(packages_${key} "")
             set(files_${key} "")
@@ -263,7 +266,7 @@ foreach(entry IN LISTS sources)
     endif()
     list(JOIN packages_${key} " " packages)
     list(JOIN files " " files)
-    string(APPEND text "${source}\t${version}\t${link}\t${name_${key}}\t${licence}\t${packages}\t${files}\n")
+    string(APPEND text "${source}\t${version}\t${link}\t${name_${key}}\t${licence}\t${packages}\t${files}\t${holders_${key}}\n")
 endforeach()
 # Rewritten only when it changes, so that what is made from it is not.
 set(old "")

@@ -129,7 +129,7 @@ texts() { # ROOT VERSION
                       next
                   }
                   names = ""
-                  split("GNU C Library,libstdc++,libgcc", known, ",")
+                  split("GNU C Library,GCC runtime libraries,libstdc++,libgcc", known, ",")
                   for (k = 1; k in known; k++) if (index($0, known[k])) names = names ", " known[k]
                   print "copyright " rel ": " files licence (names == "" ? "" : "; names " substr(names, 3)) }' "$file"
             ;;

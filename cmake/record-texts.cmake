@@ -1,0 +1,124 @@
+# Run after argop's link, once its record is written (cmake -P): the texts that name what the program holds, made from that record.
+#
+# -D RECORD=FILE     the record of the link (cmake/link-record.cmake), or empty
+# -D DIR=FOLDER      notices/, where the configure wrote each release file's
+#                    notices as KIND/THIRD-PARTY-NOTICES.txt.in
+# -D COPYRIGHT=FILE  the Debian copyright file, whose template FILE.in the
+#                    configure wrote for a static program
+# -D LICENCES=FOLDER packaging/debian/licences: each licence's paragraph
+#
+# Each KIND/THIRD-PARTY-NOTICES.txt is the .in with @ARGOP_NOTICES_TABLE@
+# in place: one entry a component, with its Debian source package and
+# version, the binary packages that provided it and what the link took.
+# The zip's has CR LF line ends, as its other texts. The copyright file
+# gets @ARGOP_COPYRIGHT_HELD@, the components by name, and
+# @ARGOP_COPYRIGHT_PARTS@: a paragraph for the program, with every
+# component's copyright holders and licences, and each licence's own.
+cmake_minimum_required(VERSION 3.25)
+
+set(table "")
+set(components "")
+if(RECORD AND EXISTS "${RECORD}")
+    file(STRINGS "${RECORD}" components)
+    foreach(component IN LISTS components)
+        string(REPLACE "\t" ";" component "${component}")
+        list(GET component 0 source)
+        list(GET component 1 version)
+        list(GET component 3 name)
+        list(GET component 4 licence)
+        list(GET component 5 packages)
+        list(GET component 6 files)
+        string(REPLACE " " ";" packages "${packages}")
+        list(TRANSFORM packages REPLACE "=" " ")
+        list(JOIN packages ", " packages)
+        string(APPEND table "  ${name}\n"
+                            "    source:   the Debian source package ${source} ${version}\n"
+                            "    from:     ${packages}\n"
+                            "    linked:   ${files}\n"
+                            "    licence:  ${licence}\n")
+    endforeach()
+endif()
+if(table STREQUAL "")
+    set(table "  (This build made no record of what it linked: dpkg, which names the\n"
+              "  files' packages, was not found.)\n")
+    string(JOIN "" table ${table})
+endif()
+string(REGEX REPLACE "\n$" "" ARGOP_NOTICES_TABLE "${table}")
+
+# FILE written with TEXT, only when it changes, so that what is made from
+# it is not made again.
+function(write_if_changed file text)
+    set(old "")
+    if(EXISTS "${file}")
+        file(READ "${file}" old)
+    endif()
+    if(NOT old STREQUAL text)
+        file(WRITE "${file}" "${text}")
+    endif()
+endfunction()
+
+if(EXISTS "${COPYRIGHT}.in")
+    set(names "")
+    set(holders "")
+    set(licences "")
+    foreach(component IN LISTS components)
+        string(REPLACE "\t" ";" component "${component}")
+        list(GET component 3 name)
+        list(GET component 4 licence)
+        list(GET component 7 holder)
+        list(APPEND names "the ${name}")
+        string(APPEND holders "\n ${holder} (${name})")
+        string(REPLACE " AND " ";" licence "${licence}")
+        list(APPEND licences ${licence})
+    endforeach()
+    if(NOT names)
+        message(FATAL_ERROR "${COPYRIGHT}: a static program's copyright file names what it holds, and ${RECORD} "
+                            "names nothing.")
+    endif()
+    list(REMOVE_DUPLICATES licences)
+    set(short Expat)
+    set(paragraphs "")
+    foreach(licence IN LISTS licences)
+        string(REPLACE " " "_" file "${licence}")
+        set(file "${LICENCES}/${file}.txt")
+        if(NOT EXISTS "${file}")
+            message(FATAL_ERROR "The program holds a part under ${licence}, which ${LICENCES} gives no paragraph for.")
+        endif()
+        file(READ "${file}" paragraph)
+        if(NOT paragraph MATCHES "^License: ([^\n]+)\n")
+            message(FATAL_ERROR "${file}: the paragraph begins with \"License: NAME\".")
+        endif()
+        string(APPEND short " and ${CMAKE_MATCH_1}")
+        string(REGEX REPLACE "\n$" "" paragraph "${paragraph}")
+        string(APPEND paragraphs "\n\n${paragraph}")
+    endforeach()
+    list(LENGTH names count)
+    if(count GREATER 1)
+        list(POP_BACK names last)
+        list(JOIN names ", " held)
+        set(held "${held} and ${last}")
+    else()
+        set(held "${names}")
+    endif()
+    set(ARGOP_COPYRIGHT_HELD "${held}")
+    # Appended piece by piece: the paragraphs hold semicolons, which a
+    # list would take for separators.
+    set(ARGOP_COPYRIGHT_PARTS "\n\nFiles: usr/bin/argop\nCopyright: 2026 argop developers${holders}\nLicense: ${short}\n")
+    string(APPEND ARGOP_COPYRIGHT_PARTS "Comment: The program is argop's own code, under the Expat licence, linked\n")
+    string(APPEND ARGOP_COPYRIGHT_PARTS " statically with parts of ${held}.")
+    string(APPEND ARGOP_COPYRIGHT_PARTS "${paragraphs}")
+    file(READ "${COPYRIGHT}.in" text)
+    string(CONFIGURE "${text}" text @ONLY)
+    write_if_changed("${COPYRIGHT}" "${text}")
+endif()
+
+file(GLOB templates "${DIR}/*/THIRD-PARTY-NOTICES.txt.in")
+foreach(template IN LISTS templates)
+    string(REGEX REPLACE "\\.in$" "" notices "${template}")
+    file(READ "${template}" text)
+    string(CONFIGURE "${text}" text @ONLY)
+    if(template MATCHES "/zip/[^/]*$")
+        string(REPLACE "\n" "\r\n" text "${text}")
+    endif()
+    write_if_changed("${notices}" "${text}")
+endforeach()
