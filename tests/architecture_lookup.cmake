@@ -1,0 +1,61 @@
+# The lookup of a build's architecture in cmake/architectures.cmake, as each kind of build sees it (cmake -P; -DBROKEN=ON: a table with a row cut short).
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/architectures.cmake")
+
+if(BROKEN)
+    list(GET argop_architectures 1 row)
+    string(REGEX REPLACE "\\|[^|]*$" "" row "${row}")
+    list(REMOVE_AT argop_architectures 1)
+    list(INSERT argop_architectures 1 "${row}")
+    argop_architecture_row(x86_64 row)
+    message(FATAL_ERROR "a table with a row of 6 columns was read")
+endif()
+
+# SYSTEM-PROCESSOR MSVC-ARCHITECTURE-OR-NONE: ZIP MANIFEST DEB
+set(cases
+    "AMD64 X86: win32 x86 i386"       # a 32-bit cl on 64-bit Windows
+    "AMD64 x64: win64 amd64 amd64"
+    "ARM64 ARM64: win-arm64 arm64 arm64"
+    "AMD64 ARM64: win-arm64 arm64 arm64" # cross-compiling for ARM64 on x64
+    "x86_64 -: win64 amd64 amd64"     # mingw-w64, and Linux
+    "i686 -: win32 x86 i386"
+    "armv7l -: - - armhf"
+    "aarch64 -: win-arm64 arm64 arm64")
+set(failed "")
+foreach(case IN LISTS cases)
+    string(REGEX MATCH "^([^ ]+) ([^:]+): ([^ ]+) ([^ ]+) ([^ ]+)$" _ "${case}")
+    set(CMAKE_SYSTEM_PROCESSOR "${CMAKE_MATCH_1}")
+    set(compiler "${CMAKE_MATCH_2}")
+    set(want "${CMAKE_MATCH_3};${CMAKE_MATCH_4};${CMAKE_MATCH_5}")
+    set(MSVC OFF)
+    unset(CMAKE_CXX_COMPILER_ARCHITECTURE_ID)
+    if(NOT compiler STREQUAL "-")
+        set(MSVC ON)
+        set(CMAKE_CXX_COMPILER_ARCHITECTURE_ID "${compiler}")
+    endif()
+    argop_target_processor(processor)
+    argop_architecture_row("${processor}" row)
+    set(got "")
+    if(row)
+        list(GET row 4 windows)
+        string(REPLACE "/" ";" windows "${windows};")
+        list(GET windows 0 zip)
+        list(GET windows 1 manifest)
+        list(GET row 1 deb)
+        foreach(name zip manifest)
+            if(${name} STREQUAL "")
+                set(${name} -)
+            endif()
+        endforeach()
+        set(got "${zip};${manifest};${deb}")
+    endif()
+    if(got STREQUAL want)
+        message(STATUS "${case}")
+    else()
+        list(APPEND failed "${case}: got ${got}")
+    endif()
+endforeach()
+if(failed)
+    list(JOIN failed "\n  " failed)
+    message(FATAL_ERROR "The architectures' lookup gave other names:\n  ${failed}")
+endif()
