@@ -438,11 +438,13 @@ PY
     case $2 in
     *.deb | *.rpm | *.zip | *.tar.gz) ;;
     *.debug)
-        # Debug information that names its sources in the build folder, as
-        # a build whose compile folder kept its name writes it.
-        [[ $what == compiled-in-the-build-folder ]] || { echo "check.sh: a debug file can only be broken as compiled-in-the-build-folder" >&2; exit 2; }
+        # Debug information that names its sources in a compile folder of
+        # its own, as a build whose compile folder kept its name writes it;
+        # a name as short as ".", which debugedit can write in place even
+        # where the compiler wrote the folder's name inline.
+        [[ $what == compiled-in-another-folder ]] || { echo "check.sh: a debug file can only be broken as compiled-in-another-folder" >&2; exit 2; }
         cp "$2" "$3"
-        debugedit -b . -d build/release "$3"
+        debugedit -b . -d x "$3"
         return
         ;;
     *)
