@@ -127,6 +127,12 @@ endif()
 option(ARGOP_RELATIVE_PATHS "Write paths relative to the source and build folders into the program" OFF)
 if(argop_elf_hardening AND NOT MSVC)
     add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-g>")
+    # clang writes DWARF 5 with string forms (DW_FORM_strx1) that Debian 12's
+    # debugedit can neither list nor rewrite, as a distribution's debug
+    # packaging does: its debug information is DWARF 4.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_compile_options("$<$<CONFIG:Release,MinSizeRel>:-gdwarf-4>")
+    endif()
     if(ARGOP_RELATIVE_PATHS)
         add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
     endif()
