@@ -86,6 +86,11 @@ foreach(package IN LISTS wanted)
         file(GLOB dsc "${folder}.part/*.dsc")
         if(failed OR NOT dsc)
             file(REMOVE_RECURSE "${folder}.part")
+            # No empty folder is left to pass for the source.
+            file(GLOB left "${OUT}/*")
+            if(NOT left)
+                file(REMOVE_RECURSE "${OUT}")
+            endif()
             message(FATAL_ERROR "The source of ${source} ${version}, which the program holds under the LGPL, "
                                 "could not be fetched from the archives that this machine's apt names; the "
                                 "release files may not be published without it:\n${said}")
