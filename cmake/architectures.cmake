@@ -1,5 +1,9 @@
 # The architectures that argop builds for, one row each, and the lookup of a build's row.
 #
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    cmake_minimum_required(VERSION 3.25)
+endif()
+
 # Columns, separated by "|" ("-" for none):
 #   processor   the names that the build's target goes by: CMake's
 #               CMAKE_SYSTEM_PROCESSOR (uname -m, a toolchain's value, or
@@ -14,50 +18,88 @@
 #               protection, used where the compiler takes it
 #   link        a link flag of the static program, used where the linker
 #               takes it
+#   linux       a Linux target built with Debian's cross compiler: its
+#               triplet, the compiler's Debian package and the qemu-user
+#               program that runs its tests, comma-separated; the target
+#               and its preset go by the Debian name
+#   mingw       a Windows target built with mingw-w64: its triplet and the
+#               compiler's Debian package; the target and its preset go by
+#               the zip's name, and its tests run under Wine
 set(argop_architectures
-    # processor                     | deb     | rpm     | tarball | windows         | hardening                    | link
-    "x86_64, AMD64, x64             | amd64   | x86_64  | x86_64  | win64/amd64     | -fcf-protection              | LINKER:-z,pack-relative-relocs"
-    "aarch64, arm64, ARM64          | arm64   | aarch64 | aarch64 | win-arm64/arm64 | -mbranch-protection=standard | -"
-    "armv7l, armv8l, armv7, armhf   | armhf   | -       | armhf   | -               | -                            | -"
-    "i386, i486, i586, i686, x86, X86, Win32 | i386 | - | i686  | win32/x86       | -fcf-protection              | LINKER:-z,pack-relative-relocs"
-    "ppc64le                        | ppc64el | ppc64le | ppc64le | -               | -                            | -"
-    "s390x                          | s390x   | s390x   | s390x   | -               | -                            | -"
-    "riscv64                        | riscv64 | -       | riscv64 | -               | -                            | -"
+    # processor                     | deb     | rpm     | tarball | windows         | hardening                    | link                           | linux                                                      | mingw
+    "x86_64, AMD64, x64             | amd64   | x86_64  | x86_64  | win64/amd64     | -fcf-protection              | LINKER:-z,pack-relative-relocs | -                                                          | x86_64-w64-mingw32,g++-mingw-w64-x86-64"
+    "aarch64, arm64, ARM64          | arm64   | aarch64 | aarch64 | win-arm64/arm64 | -mbranch-protection=standard | -                              | aarch64-linux-gnu,g++-aarch64-linux-gnu,qemu-aarch64       | -"
+    "armv7l, armv8l, armv7, armhf   | armhf   | -       | armhf   | -               | -                            | -                              | arm-linux-gnueabihf,g++-arm-linux-gnueabihf,qemu-arm       | -"
+    "i686, i386, i486, i586, x86, X86, Win32 | i386 | - | i686 | win32/x86       | -fcf-protection              | LINKER:-z,pack-relative-relocs | i686-linux-gnu,g++-i686-linux-gnu,qemu-i386                | i686-w64-mingw32,g++-mingw-w64-i686"
+    "ppc64le                        | ppc64el | ppc64le | ppc64le | -               | -                            | -                              | powerpc64le-linux-gnu,g++-powerpc64le-linux-gnu,qemu-ppc64le | -"
+    "s390x                          | s390x   | s390x   | s390x   | -               | -                            | -                              | s390x-linux-gnu,g++-s390x-linux-gnu,qemu-s390x             | -"
+    "riscv64                        | riscv64 | -       | riscv64 | -               | -                            | -                              | riscv64-linux-gnu,g++-riscv64-linux-gnu,qemu-riscv64       | -"
 )
 
-# argop_architecture_row(NAME OUT): the row, as a list of its 7 columns
-# ("-" as empty), whose processor names NAME (case aside), or empty where
-# no row names it.
-function(argop_architecture_row name out)
-    string(TOLOWER "${name}" lowered)
-    set(number 0)
-    set(found OFF)
-    set(${out} "" PARENT_SCOPE)
-    foreach(row IN LISTS argop_architectures)
-        math(EXPR number "${number} + 1")
-        string(REPLACE "|" ";" columns "${row}")
-        list(TRANSFORM columns STRIP)
-        list(LENGTH columns count)
-        if(NOT count EQUAL 7)
-            message(FATAL_ERROR "cmake/architectures.cmake, row ${number} (${row}): ${count} columns "
-                                "separated by |, not 7")
+# argop_read_architectures(): each row as its 9 columns ("-" as empty),
+# checked: argop_rows, a list of row numbers, with argop_row_N the row's
+# columns. A row that is not 9 columns stops, naming it.
+macro(argop_read_architectures)
+    set(argop_rows "")
+    set(argop_row_number 0)
+    foreach(argop_row IN LISTS argop_architectures)
+        math(EXPR argop_row_number "${argop_row_number} + 1")
+        string(REPLACE "|" ";" argop_columns "${argop_row}")
+        list(TRANSFORM argop_columns STRIP)
+        list(LENGTH argop_columns argop_count)
+        if(NOT argop_count EQUAL 9)
+            message(FATAL_ERROR "cmake/architectures.cmake, row ${argop_row_number} (${argop_row}): ${argop_count} "
+                                "columns separated by |, not 9")
         endif()
-        foreach(column RANGE 1 6)
-            list(GET columns ${column} value)
-            if(value STREQUAL "" OR value MATCHES "[ \t]")
-                math(EXPR shown "${column} + 1")
-                message(FATAL_ERROR "cmake/architectures.cmake, row ${number} (${row}): column ${shown} is "
-                                    "\"${value}\"; write - for none")
+        foreach(argop_column RANGE 1 8)
+            list(GET argop_columns ${argop_column} argop_value)
+            if(argop_value STREQUAL "" OR argop_value MATCHES "[ \t]")
+                math(EXPR argop_shown "${argop_column} + 1")
+                message(FATAL_ERROR "cmake/architectures.cmake, row ${argop_row_number} (${argop_row}): column "
+                                    "${argop_shown} is \"${argop_value}\"; write - for none")
             endif()
         endforeach()
+        list(TRANSFORM argop_columns REPLACE "^-$" "")
+        set(argop_row_${argop_row_number} "${argop_columns}")
+        list(APPEND argop_rows ${argop_row_number})
+    endforeach()
+endmacro()
+argop_read_architectures()
+
+# argop_target_row(SYSTEM TARGET OUT): the row of the target TARGET of
+# SYSTEM (Linux: the Debian name of a row with a cross compiler; Windows:
+# the zip's name of a row with mingw-w64), or empty.
+function(argop_target_row system target out)
+    set(${out} "" PARENT_SCOPE)
+    foreach(number IN LISTS argop_rows)
+        set(columns "${argop_row_${number}}")
+        list(GET columns 1 deb)
+        list(GET columns 4 windows)
+        list(GET columns 7 linux)
+        list(GET columns 8 mingw)
+        string(REGEX REPLACE "/.*" "" zip "${windows}")
+        if((system STREQUAL "Linux" AND linux AND deb STREQUAL target)
+           OR (system STREQUAL "Windows" AND mingw AND zip STREQUAL target))
+            set(${out} "${columns}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
+# argop_architecture_row(NAME OUT): the row whose processor names NAME
+# (case aside), or empty where no row names it.
+function(argop_architecture_row name out)
+    string(TOLOWER "${name}" lowered)
+    set(${out} "" PARENT_SCOPE)
+    foreach(number IN LISTS argop_rows)
+        set(columns "${argop_row_${number}}")
         list(GET columns 0 names)
         string(TOLOWER "${names}" names)
         string(REPLACE "," ";" names "${names}")
         list(TRANSFORM names STRIP)
-        if(lowered IN_LIST names AND NOT found)
-            set(found ON)
-            list(TRANSFORM columns REPLACE "^-$" "")
+        if(lowered IN_LIST names)
             set(${out} "${columns}" PARENT_SCOPE)
+            return()
         endif()
     endforeach()
 endfunction()
@@ -73,7 +115,30 @@ macro(argop_target_processor out)
         set(${out} "${CMAKE_GENERATOR_PLATFORM}")
     endif()
 endmacro()
-if(CMAKE_SCRIPT_MODE_FILE)
+# cmake -DLIST=targets -P cmake/architectures.cmake: each cross target,
+# one a line, as "PRESET PACKAGE", for CI to install and run.
+if(LIST STREQUAL "targets")
+    foreach(number IN LISTS argop_rows)
+        set(columns "${argop_row_${number}}")
+        list(GET columns 1 deb)
+        list(GET columns 4 windows)
+        list(GET columns 7 linux)
+        list(GET columns 8 mingw)
+        if(linux)
+            string(REPLACE "," ";" linux "${linux}")
+            list(GET linux 1 package)
+            execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${deb} ${package}")
+        endif()
+        if(mingw)
+            string(REPLACE "," ";" mingw "${mingw}")
+            list(GET mingw 1 package)
+            string(REGEX REPLACE "/.*" "" zip "${windows}")
+            execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${zip} ${package}")
+        endif()
+    endforeach()
+endif()
+# The toolchains, and scripts, take the table and the lookups alone.
+if(CMAKE_SCRIPT_MODE_FILE OR argop_table_only)
     return()
 endif()
 
@@ -89,7 +154,7 @@ if(NOT argop_arch_row)
                             "and argop.exe's manifest need: add its row to cmake/architectures.cmake.")
     endif()
     message(STATUS "argop knows no architecture ${argop_processor}: its packages call it ${argop_arch_name}")
-    set(argop_arch_row "${argop_arch_name};${argop_arch_name};;${argop_arch_name};;;")
+    set(argop_arch_row "${argop_arch_name};${argop_arch_name};;${argop_arch_name};;;;;")
 endif()
 list(GET argop_arch_row 1 ARGOP_DEB_ARCH)
 list(GET argop_arch_row 2 ARGOP_RPM_ARCH)

@@ -7,8 +7,8 @@ if(BROKEN)
     string(REGEX REPLACE "\\|[^|]*$" "" row "${row}")
     list(REMOVE_AT argop_architectures 1)
     list(INSERT argop_architectures 1 "${row}")
-    argop_architecture_row(x86_64 row)
-    message(FATAL_ERROR "a table with a row of 6 columns was read")
+    argop_read_architectures()
+    message(FATAL_ERROR "a table with a row of 8 columns was read")
 endif()
 
 # SYSTEM-PROCESSOR MSVC-ARCHITECTURE-OR-NONE: ZIP MANIFEST DEB
