@@ -967,7 +967,7 @@ elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
         # object of report() name what it calls.
         found=0
         for object; do
-            [[ $object == *report.cpp* ]] || continue
+            [[ $object == *report.cpp* || ${object##*/} == libargop_report.a ]] || continue
             readelf -rW "$object" >"$work/relocations"
             grep -qE 'R_[A-Z0-9]+_(CALL16|CALL_HI16|CALL_LO16|JALR|PLT32|CALL26|JUMP_SLOT)[[:space:]].*__stack_chk_fail' \
                 "$work/relocations" && found=1
