@@ -66,25 +66,63 @@ macro(argop_read_architectures)
 endmacro()
 argop_read_architectures()
 
-# argop_target_row(SYSTEM TARGET OUT): the row of the target TARGET of
-# SYSTEM (Linux: the Debian name of a row with a cross compiler; Windows:
-# the zip's name of a row with mingw-w64), or empty.
-function(argop_target_row system target out)
-    set(${out} "" PARENT_SCOPE)
+# argop_cross_targets(OUT): each cross target of the table, one list item
+# a target, as "SYSTEM|NAME|TRIPLET|PACKAGE|EMULATOR|PROCESSOR": a Linux
+# target by its Debian name, with its qemu program; a Windows one by its
+# zip's name, under Wine. PROCESSOR is the row's first name.
+function(argop_cross_targets out)
+    set(targets "")
     foreach(number IN LISTS argop_rows)
         set(columns "${argop_row_${number}}")
+        list(GET columns 0 processor)
+        string(REGEX REPLACE ",.*" "" processor "${processor}")
         list(GET columns 1 deb)
         list(GET columns 4 windows)
+        string(REGEX REPLACE "/.*" "" zip "${windows}")
         list(GET columns 7 linux)
         list(GET columns 8 mingw)
-        string(REGEX REPLACE "/.*" "" zip "${windows}")
-        if((system STREQUAL "Linux" AND linux AND deb STREQUAL target)
-           OR (system STREQUAL "Windows" AND mingw AND zip STREQUAL target))
-            set(${out} "${columns}" PARENT_SCOPE)
-            return()
+        if(linux)
+            string(REPLACE "," "|" linux "${linux}")
+            list(APPEND targets "Linux|${deb}|${linux}|${processor}")
+        endif()
+        if(mingw)
+            string(REPLACE "," "|" mingw "${mingw}")
+            list(APPEND targets "Windows|${zip}|${mingw}|wine|${processor}")
         endif()
     endforeach()
+    set(${out} "${targets}" PARENT_SCOPE)
 endfunction()
+
+# argop_toolchain(SYSTEM): for a toolchain file of SYSTEM, the target that
+# ARGOP_TARGET names, as argop_processor, argop_triplet and argop_emulator;
+# without one, or with one that no row names, it stops and lists them.
+macro(argop_toolchain system)
+    # try_compile's projects read the toolchain again, with the target.
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARGOP_TARGET)
+    argop_cross_targets(argop_targets)
+    set(argop_names "")
+    set(argop_found "")
+    foreach(argop_entry IN LISTS argop_targets)
+        string(REPLACE "|" ";" argop_entry "${argop_entry}")
+        list(GET argop_entry 0 argop_system)
+        list(GET argop_entry 1 argop_name)
+        if(argop_system STREQUAL "${system}")
+            list(APPEND argop_names "${argop_name}")
+            if(argop_name STREQUAL "${ARGOP_TARGET}")
+                set(argop_found "${argop_entry}")
+            endif()
+        endif()
+    endforeach()
+    if(NOT argop_found)
+        list(JOIN argop_names ", " argop_names)
+        message(FATAL_ERROR "The ${system} toolchain builds for the target that ARGOP_TARGET names, and "
+                            "\"${ARGOP_TARGET}\" is none of cmake/architectures.cmake's: ${argop_names}. "
+                            "Configure with -DARGOP_TARGET=NAME.")
+    endif()
+    list(GET argop_found 2 argop_triplet)
+    list(GET argop_found 4 argop_emulator)
+    list(GET argop_found 5 argop_processor)
+endmacro()
 
 # argop_architecture_row(NAME OUT): the row whose processor names NAME
 # (case aside), or empty where no row names it.
@@ -118,23 +156,12 @@ endmacro()
 # cmake -DLIST=targets -P cmake/architectures.cmake: each cross target,
 # one a line, as "PRESET PACKAGE", for CI to install and run.
 if(LIST STREQUAL "targets")
-    foreach(number IN LISTS argop_rows)
-        set(columns "${argop_row_${number}}")
-        list(GET columns 1 deb)
-        list(GET columns 4 windows)
-        list(GET columns 7 linux)
-        list(GET columns 8 mingw)
-        if(linux)
-            string(REPLACE "," ";" linux "${linux}")
-            list(GET linux 1 package)
-            execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${deb} ${package}")
-        endif()
-        if(mingw)
-            string(REPLACE "," ";" mingw "${mingw}")
-            list(GET mingw 1 package)
-            string(REGEX REPLACE "/.*" "" zip "${windows}")
-            execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${zip} ${package}")
-        endif()
+    argop_cross_targets(argop_targets)
+    foreach(argop_entry IN LISTS argop_targets)
+        string(REPLACE "|" ";" argop_entry "${argop_entry}")
+        list(GET argop_entry 1 argop_name)
+        list(GET argop_entry 3 argop_package)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${argop_name} ${argop_package}")
     endforeach()
 endif()
 # The toolchains, and scripts, take the table and the lookups alone.

@@ -1,23 +1,9 @@
 # Toolchain for a Windows target of cmake/architectures.cmake, ARGOP_TARGET (the row's zip name): Debian's mingw-w64 cross compiler, and Wine to run the test programs, where it is installed.
-if(NOT ARGOP_TARGET)
-    message(FATAL_ERROR "cmake/mingw-cross.cmake builds for ARGOP_TARGET, the zip's name in a row of "
-                        "cmake/architectures.cmake that names mingw-w64 (win32, win64): configure with "
-                        "-DARGOP_TARGET=NAME.")
-endif()
-# try_compile's projects read this file again, with the target.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARGOP_TARGET)
 set(argop_table_only ON)
 include("${CMAKE_CURRENT_LIST_DIR}/architectures.cmake")
 unset(argop_table_only)
-argop_target_row(Windows "${ARGOP_TARGET}" argop_target)
-if(NOT argop_target)
-    message(FATAL_ERROR "No row of cmake/architectures.cmake names mingw-w64 for ${ARGOP_TARGET}.")
-endif()
-list(GET argop_target 0 argop_processor)
-string(REGEX REPLACE ",.*" "" argop_processor "${argop_processor}")
-list(GET argop_target 8 argop_mingw)
-string(REPLACE "," ";" argop_mingw "${argop_mingw}")
-list(GET argop_mingw 0 ARGOP_MINGW_TRIPLE)
+argop_toolchain(Windows)
+set(ARGOP_MINGW_TRIPLE "${argop_triplet}")
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR "${argop_processor}")
