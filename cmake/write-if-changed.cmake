@@ -1,0 +1,10 @@
+# argop_write_if_changed(FILE TEXT), for the scripts that cmake -P runs during the build: FILE written with TEXT only when that changes it, so that what is made from FILE is not made again.
+function(argop_write_if_changed file text)
+    set(old "")
+    if(EXISTS "${file}")
+        file(READ "${file}" old)
+    endif()
+    if(NOT old STREQUAL text)
+        file(WRITE "${file}" "${text}")
+    endif()
+endfunction()
