@@ -293,7 +293,7 @@ endif()" COMPONENT runtime)
             argop_install(FILES ${argop_overrides}
                           DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME ${argop_package} COMPONENT deb)
         endif()
-        argop_install(FILES README.md LICENSE DESTINATION . COMPONENT archive)
+        argop_install(FILES README.md CHANGELOG.md LICENSE DESTINATION . COMPONENT archive)
     endif()
 endif()
 
