@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the example commands of the README (```console blocks) and the man page (.EX blocks) and compares what they print with what the docs show.
+# Runs the example commands of the README and docs/*.md (```console blocks) and of the man page (.EX blocks) and compares what they print with what the docs show.
 #
-# Usage: tests/docs_examples.sh ARGOP README.md argop.1 [OPERATION]
+# Usage: tests/docs_examples.sh ARGOP SOURCE-TREE argop.1 [OPERATION]
 # A line "$ COMMAND" is run by bash with ARGOP's folder first on PATH; the
 # lines after it, up to the next command or the block's end, are its output.
 # The docs show the default operation's output: OPERATION, when given, names
@@ -9,7 +9,7 @@
 set -euo pipefail
 
 argop=$1
-readme=$2
+tree=$2
 man=$3
 if (($# > 3)); then
     echo "skipped: the examples show the default operation's output, and argop links $4"
@@ -55,7 +55,11 @@ check() { # COMMAND EXPECTED-FILE
     fi
 }
 
-for doc in "$readme:markdown" "$man:man"; do
+docs=("$tree/README.md:markdown")
+for page in "$tree"/docs/*.md; do
+    docs+=("$page:markdown")
+done
+for doc in "${docs[@]}" "$man:man"; do
     file=${doc%:*}
     command=""
     : >"$work/expected"
