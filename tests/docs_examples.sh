@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Runs the example commands of the README and docs/*.md (```console blocks) and of the man page (.EX blocks) and compares what they print with what the docs show.
+# Runs the example commands of the Markdown docs (```console blocks) and of the man page (.EX blocks) and compares what they print with what the docs show.
 #
-# Usage: tests/docs_examples.sh ARGOP SOURCE-TREE argop.1 [OPERATION]
-# A line "$ COMMAND" is run by bash with ARGOP's folder first on PATH; the
-# lines after it, up to the next command or the block's end, are its output.
-# The docs show the default operation's output: OPERATION, when given, names
-# the other one that ARGOP links, and the examples are skipped (status 77).
+# Usage: tests/docs_examples.sh ARGOP argop.1 OPERATION SOURCE-TREE DOC...
+# Each DOC is a Markdown file's path relative to SOURCE-TREE. A line
+# "$ COMMAND" is run by bash with ARGOP's folder first on PATH; the lines
+# after it, up to the next command or the block's end, are its output. The
+# docs show the default operation's output: OPERATION, unless it is "-",
+# names the other one that ARGOP links, and the examples are skipped
+# (status 77).
 set -euo pipefail
 
 argop=$1
-tree=$2
-man=$3
-if (($# > 3)); then
-    echo "skipped: the examples show the default operation's output, and argop links $4"
+man=$2
+if [[ $3 != - ]]; then
+    echo "skipped: the examples show the default operation's output, and argop links $3"
     exit 77
 fi
+tree=$4
+shift 4
 bin=$(cd "$(dirname "$argop")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,9 +58,9 @@ check() { # COMMAND EXPECTED-FILE
     fi
 }
 
-docs=("$tree/README.md:markdown")
-for page in "$tree"/docs/*.md; do
-    docs+=("$page:markdown")
+docs=()
+for page; do
+    docs+=("$tree/$page:markdown")
 done
 for doc in "${docs[@]}" "$man:man"; do
     file=${doc%:*}

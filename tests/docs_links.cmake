@@ -1,10 +1,11 @@
-# Checks what the docs point to: every relative link of README.md, CHANGELOG.md and docs/*.md leads to a file, and every preset that a command in them names exists.
+# Checks what the docs point to: every relative link of the docs named leads to a file, and every preset that a command in them names exists.
 #
-# Usage: cmake -DROOT=SOURCE-TREE -P docs_links.cmake
-# A preset is named by "cmake --preset", "cmake --build --preset",
-# "cmake --workflow --preset", "ctest --preset" or "cpack --preset"; a
-# name such as "$target" stands for each word of the "for target in ...;"
-# before it. Hidden presets are no names for a command.
+# Usage: cmake -DROOT=SOURCE-TREE -P docs_links.cmake DOC...
+# Each DOC is a Markdown file's path relative to ROOT. A preset is named by
+# "cmake --preset", "cmake --build --preset", "cmake --workflow --preset",
+# "ctest --preset" or "cpack --preset"; a name such as "$target" stands for
+# each word of the "for target in ...;" before it, and one in capitals
+# (TARGET) for any. Hidden presets are no names for a command.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ "${ROOT}/CMakePresets.json" json)
@@ -26,8 +27,21 @@ endforeach()
 
 set(failures "")
 set(checked 0)
-file(GLOB docs RELATIVE "${ROOT}" "${ROOT}/docs/*.md")
-foreach(doc README.md CHANGELOG.md ${docs})
+# The docs: the arguments after the script's path, which follows -P.
+set(docs "")
+set(first "")
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+    if(first AND i GREATER_EQUAL first)
+        list(APPEND docs "${CMAKE_ARGV${i}}")
+    elseif(NOT first AND CMAKE_ARGV${i} STREQUAL "-P")
+        math(EXPR first "${i} + 2")
+    endif()
+endforeach()
+if(NOT docs)
+    message(FATAL_ERROR "Name the docs to check after the script's path.")
+endif()
+foreach(doc IN LISTS docs)
     get_filename_component(dir "${ROOT}/${doc}" DIRECTORY)
     file(READ "${ROOT}/${doc}" text)
     # A list separator in the text would split what the matches see, and a
