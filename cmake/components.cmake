@@ -24,6 +24,7 @@ endif()
 # The record is made with each link: the link is made again when how the
 # record is made changes.
 set_property(TARGET argop APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/link-record.cmake"
+                                                      "${PROJECT_SOURCE_DIR}/cmake/component-record.cmake"
                                                       "${PROJECT_SOURCE_DIR}/packaging/components.txt")
 add_custom_command(TARGET argop POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DMAP=${argop_map}" "-DPROGRAM=$<TARGET_FILE:argop>" "-DREADELF=${CMAKE_READELF}"

@@ -14,17 +14,14 @@
 # the project. Debian's archive keeps each version that a package's
 # Built-Using names. Every file is then checked against the .dsc's SHA-256.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 
 file(STRINGS "${RECORD}" components)
 set(wanted "")
-foreach(component IN LISTS components)
-    string(REPLACE "\t" ";" component "${component}")
-    list(GET component 0 source)
-    list(GET component 1 version)
-    list(GET component 2 link)
-    list(GET component 4 licence)
-    if(link STREQUAL "static" AND licence MATCHES "LGPL")
-        list(APPEND wanted "${source}=${version}")
+foreach(line IN LISTS components)
+    argop_component_read("${line}")
+    if(component_link STREQUAL "static" AND component_licence MATCHES "LGPL")
+        list(APPEND wanted "${component_source}=${component_version}")
     endif()
 endforeach()
 if(NOT wanted)

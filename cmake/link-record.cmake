@@ -21,9 +21,10 @@
 #
 #   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT
 #
-# LINK is "static" or "dynamic"; PACKAGES the binary packages (name=version)
+# (the order of cmake/component-record.cmake). LINK is "static" or "dynamic"; PACKAGES the binary packages (name=version)
 # that provided the files; FILES what the link took from them.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 
 # The licence rows: source regex, file regex, component, licence, holders.
 file(STRINGS "${DATA}" rows REGEX "^[^#]")
@@ -260,7 +261,9 @@ foreach(entry IN LISTS sources)
     endif()
     list(JOIN packages_${key} " " packages)
     list(JOIN files " " files)
-    string(APPEND text "${source}\t${version}\t${link}\t${name_${key}}\t${licence}\t${packages}\t${files}\t${holders_${key}}\n")
+    argop_component_line(line "${source}" "${version}" "${link}" "${name_${key}}" "${licence}" "${packages}" "${files}"
+                         "${holders_${key}}")
+    string(APPEND text "${line}\n")
 endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
 argop_write_if_changed("${OUT}" "${text}")

@@ -15,27 +15,22 @@
 # @ARGOP_COPYRIGHT_PARTS@: a paragraph for the program, with every
 # component's copyright holders and licences, and each licence's own.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 
 set(table "")
 set(components "")
 if(RECORD AND EXISTS "${RECORD}")
     file(STRINGS "${RECORD}" components)
-    foreach(component IN LISTS components)
-        string(REPLACE "\t" ";" component "${component}")
-        list(GET component 0 source)
-        list(GET component 1 version)
-        list(GET component 3 name)
-        list(GET component 4 licence)
-        list(GET component 5 packages)
-        list(GET component 6 files)
-        string(REPLACE " " ";" packages "${packages}")
+    foreach(line IN LISTS components)
+        argop_component_read("${line}")
+        string(REPLACE " " ";" packages "${component_packages}")
         list(TRANSFORM packages REPLACE "=" " ")
         list(JOIN packages ", " packages)
-        string(APPEND table "  ${name}\n"
-                            "    source:   the Debian source package ${source} ${version}\n"
+        string(APPEND table "  ${component_name}\n"
+                            "    source:   the Debian source package ${component_source} ${component_version}\n"
                             "    from:     ${packages}\n"
-                            "    linked:   ${files}\n"
-                            "    licence:  ${licence}\n")
+                            "    linked:   ${component_files}\n"
+                            "    licence:  ${component_licence}\n")
     endforeach()
 endif()
 if(table STREQUAL "")
@@ -51,14 +46,11 @@ if(EXISTS "${COPYRIGHT}.in")
     set(names "")
     set(holders "")
     set(licences "")
-    foreach(component IN LISTS components)
-        string(REPLACE "\t" ";" component "${component}")
-        list(GET component 3 name)
-        list(GET component 4 licence)
-        list(GET component 7 holder)
-        list(APPEND names "the ${name}")
-        string(APPEND holders "\n ${holder} (${name})")
-        string(REPLACE " AND " ";" licence "${licence}")
+    foreach(line IN LISTS components)
+        argop_component_read("${line}")
+        list(APPEND names "the ${component_name}")
+        string(APPEND holders "\n ${component_copyright} (${component_name})")
+        string(REPLACE " AND " ";" licence "${component_licence}")
         list(APPEND licences ${licence})
     endforeach()
     if(NOT names)

@@ -9,6 +9,7 @@
 if(CPACK_INSTALLED_DIRECTORIES OR NOT CPACK_ARGOP_COMPONENTS)
     return()
 endif()
+include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 file(STRINGS "${CPACK_ARGOP_COMPONENTS}" components)
 
 # VALUE as a JSON string: backslashes, quotes and control characters
@@ -61,23 +62,16 @@ foreach(release IN LISTS CPACK_PACKAGE_FILES)
       \"primaryPackagePurpose\": \"APPLICATION\"
     }")
     set(relationships "{\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"${argop_id}\"}")
-    foreach(component IN LISTS components)
-        string(REPLACE "\t" ";" component "${component}")
-        list(GET component 0 source)
-        list(GET component 1 source_version)
-        list(GET component 2 link)
-        list(GET component 3 component_name)
-        list(GET component 4 licence)
-        list(GET component 5 binaries)
-        list(GET component 6 files)
-        set(id "SPDXRef-Package-${source}")
-        json_string(source_json "${source}")
-        json_string(version_json "${source_version}")
-        json_string(summary "${component_name}: ${files}")
-        json_string(licence_json "${licence}")
-        string(REPLACE " " ", " binaries "${binaries}")
-        json_string(origin "Debian source package ${source} ${source_version}, from the Debian packages ${binaries}")
-        purl_version(purl "${source_version}")
+    foreach(line IN LISTS components)
+        argop_component_read("${line}")
+        set(id "SPDXRef-Package-${component_source}")
+        json_string(source_json "${component_source}")
+        json_string(version_json "${component_version}")
+        json_string(summary "${component_name}: ${component_files}")
+        json_string(licence_json "${component_licence}")
+        string(REPLACE " " ", " binaries "${component_packages}")
+        json_string(origin "Debian source package ${component_source} ${component_version}, from the Debian packages ${binaries}")
+        purl_version(purl "${component_version}")
         string(APPEND packages ",
     {
       \"SPDXID\": \"${id}\",
@@ -92,9 +86,9 @@ foreach(release IN LISTS CPACK_PACKAGE_FILES)
       \"summary\": ${summary},
       \"sourceInfo\": ${origin},
       \"primaryPackagePurpose\": \"LIBRARY\",
-      \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\", \"referenceLocator\": \"pkg:deb/debian/${source}@${purl}?arch=source\"}]
+      \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\", \"referenceLocator\": \"pkg:deb/debian/${component_source}@${purl}?arch=source\"}]
     }")
-        if(link STREQUAL "static")
+        if(component_link STREQUAL "static")
             string(APPEND relationships ",
     {\"spdxElementId\": \"${argop_id}\", \"relationshipType\": \"STATIC_LINK\", \"relatedSpdxElement\": \"${id}\"}")
         else()

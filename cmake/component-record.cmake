@@ -1,0 +1,34 @@
+# The record of what a program holds from its platform: its columns, written once, and the functions that write and read a line of it.
+#
+# One line a source package, its fields tab-separated in this order (what
+# each holds: cmake/link-record.cmake, which writes the record).
+set(argop_component_fields source version link name licence packages files copyright)
+
+# Sets OUT to the line of the record that holds the VALUE of each field, in
+# the fields' order.
+function(argop_component_line out)
+    list(JOIN argop_component_fields " " names)
+    list(LENGTH argop_component_fields wanted)
+    list(LENGTH ARGN count)
+    if(NOT count EQUAL wanted)
+        message(FATAL_ERROR "A line of the record has ${wanted} fields (${names}): ${ARGN}")
+    endif()
+    list(JOIN ARGN "\t" line)
+    set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+
+# Sets component_FIELD, for each field, to its value in LINE.
+function(argop_component_read line)
+    string(REPLACE "\t" ";" values "${line}")
+    list(LENGTH values count)
+    list(JOIN argop_component_fields " " names)
+    list(LENGTH argop_component_fields wanted)
+    if(NOT count EQUAL wanted)
+        message(FATAL_ERROR "A line of the record has ${wanted} tab-separated fields (${names}), "
+                            "and this one ${count}: ${line}")
+    endif()
+    foreach(field IN LISTS argop_component_fields)
+        list(POP_FRONT values value)
+        set(component_${field} "${value}" PARENT_SCOPE)
+    endforeach()
+endfunction()
