@@ -117,20 +117,21 @@ include([[${PROJECT_SOURCE_DIR}/cmake/made-dirs.cmake]])")
 install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 
 # argop's own packages only: inside a parent project the packages are the
-# parent's. The maintainer is the builder, as Debian's tools take it from
-# DEBFULLNAME and DEBEMAIL (which may hold "Name <address>" itself); none
-# is made up.
+# parent's. The maintainer is the builder: ARGOP_MAINTAINER, or, while it is
+# empty, as Debian's tools take it from DEBFULLNAME and DEBEMAIL (which may
+# hold "Name <address>" itself) at each configure, so that a builder told to
+# set them need not clear the cache; none is made up.
 if(PROJECT_IS_TOP_LEVEL)
-    set(argop_maintainer "")
-    if("$ENV{DEBEMAIL}" MATCHES "<")
+    set(ARGOP_MAINTAINER ""
+        CACHE STRING "Maintainer named in the packages, as \"Name <address>\" (empty: DEBFULLNAME <DEBEMAIL>)")
+    set(argop_maintainer "${ARGOP_MAINTAINER}")
+    if(argop_maintainer STREQUAL "" AND "$ENV{DEBEMAIL}" MATCHES "<")
         set(argop_maintainer "$ENV{DEBEMAIL}")
-    elseif(NOT "$ENV{DEBEMAIL}" STREQUAL "" AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+    elseif(argop_maintainer STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "" AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
         set(argop_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
     endif()
-    set(ARGOP_MAINTAINER "${argop_maintainer}"
-        CACHE STRING "Maintainer named in the packages, as \"Name <address>\" (default: DEBFULLNAME <DEBEMAIL>)")
-    if(NOT ARGOP_MAINTAINER STREQUAL "" AND NOT ARGOP_MAINTAINER MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+>$")
-        message(FATAL_ERROR "ARGOP_MAINTAINER is \"${ARGOP_MAINTAINER}\": it must be \"Name <address>\".")
+    if(NOT argop_maintainer STREQUAL "" AND NOT argop_maintainer MATCHES "^[^<>]*[^<> ] <[^<>@ ]+@[^<>@ ]+>$")
+        message(FATAL_ERROR "The maintainer is \"${argop_maintainer}\": it must be \"Name <address>\".")
     endif()
 endif()
 
@@ -227,9 +228,9 @@ endif()" COMPONENT runtime)
     # packages are the parent's.
     if(PROJECT_IS_TOP_LEVEL)
         include(changelog)
-        argop_changelog(debian "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
+        argop_changelog(debian "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${argop_maintainer}"
                         "${PROJECT_BINARY_DIR}/debian/changelog")
-        argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${ARGOP_MAINTAINER}"
+        argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${argop_maintainer}"
                         "${PROJECT_BINARY_DIR}/rpm/changelog")
         # What the copyright file says of the libraries in usr/bin/argop.
         # A static program holds parts of the runtime libraries: a paragraph

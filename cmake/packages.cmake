@@ -9,11 +9,11 @@ endif()
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME "${argop_package}")
 set(CPACK_PACKAGE_VENDOR "argop developers")
-set(CPACK_PACKAGE_CONTACT "${ARGOP_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${argop_maintainer}")
 # The .deb and the RPM name who made them, and no address that nobody
 # reads; the zip names nobody. A release build stops at the configure
 # without one, with its tests or without.
-if(ARGOP_RELEASE_CHECKS AND NOT WIN32 AND ARGOP_MAINTAINER STREQUAL "")
+if(ARGOP_RELEASE_CHECKS AND NOT WIN32 AND argop_maintainer STREQUAL "")
     message(FATAL_ERROR "The release files need a maintainer: set DEBFULLNAME and DEBEMAIL, as Debian's tools "
                         "take them, or configure with -DARGOP_MAINTAINER=\"Name <address>\".")
 endif()
@@ -144,8 +144,8 @@ string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
        "%define clamp_mtime_to_source_date_epoch 1"
        "%define _build_id_links none"
        "%define __os_install_post %{nil}")
-if(NOT ARGOP_MAINTAINER STREQUAL "")
-    string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define packager ${ARGOP_MAINTAINER}")
+if(NOT argop_maintainer STREQUAL "")
+    string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define packager ${argop_maintainer}")
 endif()
 # Which components each release file holds, and the source package's files.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
