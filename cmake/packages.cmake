@@ -35,6 +35,17 @@ if(ARGOP_COMPONENTS AND ARGOP_STATIC)
         COMMENT "Fetching the source of what the program holds under the LGPL"
         VERBATIM)
 endif()
+# One checksum list over every release file in the package folder, signed
+# where the builder names a GnuPG key: run once the release files of every
+# target are made.
+set(ARGOP_SIGNING_KEY ""
+    CACHE STRING "GnuPG key (id or fingerprint) that signs SHA256SUMS; empty: ARGOP_SIGNING_KEY from the environment")
+find_program(ARGOP_GPG gpg)
+add_custom_target(release-checksums
+    COMMAND "${CMAKE_COMMAND}" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}" "-DKEY=${ARGOP_SIGNING_KEY}" "-DGPG=${ARGOP_GPG}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/release-checksums.cmake"
+    COMMENT "Listing the checksums of the release files in ${ARGOP_PACKAGE_DIRECTORY}"
+    VERBATIM)
 # A Windows program is stripped when it is linked (cmake/program.cmake).
 if(NOT WIN32)
     set(CPACK_STRIP_FILES ON)

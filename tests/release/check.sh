@@ -589,6 +589,54 @@ checksums) # DIR FILE...
         sha256sum -c "$file.sha256"
     done
     ;;
+signed-checksums) # SCRIPT CMAKE DIR FILE...
+    # The checksum list, made by the release step from copies of FILEs in
+    # a folder of their own and signed with a key made for the test, in a
+    # GnuPG home of its own: it verifies as a user verifies it, and fails
+    # once a file, or the list, is changed.
+    need gpg gpgv sha256sum
+    script=$1 cmake=$2 dir=$3
+    shift 3
+    export GNUPGHOME=$work/gnupg
+    mkdir -m 0700 "$GNUPGHOME"
+    trap 'gpgconf --kill all >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+    gpg --batch --quiet --passphrase '' --quick-gen-key 'argop test signer <test@argop.invalid>' ed25519 sign never
+    key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+    gpg --batch --export "$key" >"$work/signer.gpg"
+    mkdir "$work/release"
+    for file; do cp "$dir/$file" "$work/release/"; done
+    "$cmake" -DDIR="$work/release" -DKEY="$key" -DGPG="$(command -v gpg)" -P "$script"
+    "$0" verify-checksums "$work/release" "$work/signer.gpg"
+    cp -r "$work/release" "$work/changed-file"
+    printf 'x' >>"$work/changed-file/$1"
+    must_fail "$1: FAILED" verify-checksums "$work/changed-file" "$work/signer.gpg"
+    cp -r "$work/release" "$work/changed-list"
+    first=$(head -c 1 "$work/changed-list/SHA256SUMS")
+    sed -i "1s/^./$([[ $first == 0 ]] && echo 1 || echo 0)/" "$work/changed-list/SHA256SUMS"
+    must_fail "BAD signature" verify-checksums "$work/changed-list" "$work/signer.gpg"
+    cp -r "$work/release" "$work/unlisted"
+    cp "$work/release/$1" "$work/unlisted/$1.copy"
+    must_fail "names no $1.copy" verify-checksums "$work/unlisted" "$work/signer.gpg"
+    echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list and an unlisted file fail"
+    ;;
+verify-checksums) # DIR KEYRING
+    # As a user checks a release: the signature of the list with the
+    # signer's public key, then each file against the list; and every
+    # release file in DIR is in the list.
+    need gpgv sha256sum
+    cd "$1"
+    gpgv --keyring "$2" SHA256SUMS.asc SHA256SUMS
+    sha256sum --strict -c SHA256SUMS
+    find . -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc ! -name '*.sha256' ! -path './_CPack_Packages/*' \
+        -printf '%P\n' | LC_ALL=C sort >"$work/present"
+    sed 's/^[0-9a-f]*  //' SHA256SUMS >"$work/listed"
+    unlisted=$(LC_ALL=C comm -23 "$work/present" "$work/listed")
+    if [[ -n $unlisted ]]; then
+        echo "SHA256SUMS names no $unlisted" >&2
+        exit 1
+    fi
+    echo "SHA256SUMS.asc verifies, and SHA256SUMS checks every one of the $(wc -l <"$work/listed") release files in $1"
+    ;;
 record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
     # The view of one release file, or of the program, against its section
     # of the reviewed record.
