@@ -1,8 +1,12 @@
 # The record of what a program holds from its platform: its columns, written once, and the functions that write and read a line of it.
 #
 # One line a source package, its fields tab-separated in this order (what
-# each holds: cmake/link-record.cmake, which writes the record).
-set(argop_component_fields source version link name licence packages files copyright)
+# each holds: cmake/link-record.cmake, which writes the record). ORIGIN is
+# "debian" for a Debian source package, or "builder" for a file of the
+# builder's own that no package holds: its name, its SHA-256 for the
+# version, its path for the packages, and no licence or copyright
+# asserted.
+set(argop_component_fields source version link name licence packages files copyright origin)
 
 # Sets OUT to the line of the record that holds the VALUE of each field, in
 # the fields' order.
@@ -31,4 +35,29 @@ function(argop_component_read line)
         list(POP_FRONT values value)
         set(component_${field} "${value}" PARENT_SCOPE)
     endforeach()
+endfunction()
+
+# Sets OUT to the licence of a program of argop with the components of the
+# record LINES that it holds statically: MIT AND each of their licences,
+# in SPDX; and UNKNOWN to ON where one of them is NOASSERTION, which is
+# left out of OUT.
+function(argop_component_licences out unknown)
+    set(licences MIT)
+    set(none OFF)
+    foreach(line IN LISTS ARGN)
+        argop_component_read("${line}")
+        if(NOT component_link STREQUAL "static")
+            continue()
+        endif()
+        if(component_licence STREQUAL "NOASSERTION")
+            set(none ON)
+            continue()
+        endif()
+        string(REPLACE " AND " ";" component_licence "${component_licence}")
+        list(APPEND licences ${component_licence})
+    endforeach()
+    list(REMOVE_DUPLICATES licences)
+    list(JOIN licences " AND " licences)
+    set(${out} "${licences}" PARENT_SCOPE)
+    set(${unknown} ${none} PARENT_SCOPE)
 endfunction()

@@ -14,15 +14,22 @@
 # A static program holds the archive members that the map lists and the
 # start files that it loaded; a shared one needs the libraries that its
 # DT_NEEDED names. dpkg says which package holds each file, with its
-# version and source package. A cross or mingw-w64 package is built from
-# another package's source and names it in its Built-Using: of that, the
-# entries that the licences name for the file are the file's source. The
-# record has one line a source package, tab-separated:
+# version and source package. The file's source is its package's own where
+# a licence row names that source (gcc-mingw-w64, which builds GCC's
+# runtime for Windows); a cross package is built from another package's
+# source and names it in its Built-Using, and there the entry that a row
+# names for the file is the file's source. The record has one line a
+# source package, tab-separated:
 #
-#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT
+#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT ORIGIN
 #
-# (the order of cmake/component-record.cmake). LINK is "static" or "dynamic"; PACKAGES the binary packages (name=version)
-# that provided the files; FILES what the link took from them.
+# (the order of cmake/component-record.cmake). LINK is "static" or
+# "dynamic"; PACKAGES the binary packages (name=version) that provided the
+# files; FILES what the link took from them. A file that no package holds
+# (a library of the builder's own, given with -L) is recorded as the
+# builder's, by its path and SHA-256, with no licence asserted and a
+# warning: whoever ships the program knows what it is, and the release
+# files name it as it is.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 
@@ -54,7 +61,9 @@ if(MAP)
             set(section members)
         elseif(line MATCHES "^(Discarded input sections|Memory Configuration)")
             set(section "")
-        elseif(section STREQUAL "members" AND line MATCHES "^([^ ].*\\.a)\\(([^)]+)\\)")
+        # The member, then what pulled it in, on the same line where the
+        # path is short: the archive's path ends at its first parenthesis.
+        elseif(section STREQUAL "members" AND line MATCHES "^([^ ][^(]*\\.a)\\(([^)]+)\\)")
             list(APPEND taken "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
         elseif(line MATCHES "^LOAD (.*\\.(o|obj))$")
             list(APPEND taken "${CMAKE_MATCH_1}|")
@@ -99,40 +108,11 @@ function(owner path out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
-set(sources "")
-foreach(entry IN LISTS taken)
-    string(REPLACE "|" ";" entry "${entry}")
-    list(GET entry 0 path)
-    list(LENGTH entry n)
-    set(member "")
-    if(n GREATER 1)
-        list(GET entry 1 member)
-    endif()
-    get_filename_component(name "${path}" NAME)
-    set(what "${name}")
-    if(member)
-        set(what "${name}(${member})")
-    endif()
-    # argop's own objects and libraries, and an operation built with them.
-    if(NOT IS_ABSOLUTE "${path}")
-        continue()
-    endif()
-    file(REAL_PATH "${path}" real)
-    cmake_path(IS_PREFIX OWN "${real}" NORMALIZE ours)
-    if(ours)
-        continue()
-    endif()
-    string(MAKE_C_IDENTIFIER "${real}" real)
-    if(NOT DEFINED package_of_${real})
-        owner("${path}" package)
-        if(NOT package)
-            message(FATAL_ERROR "The link took ${path}, which no Debian package holds: the record cannot say what it is or "
-                                "under which licence.")
-        endif()
-        execute_process(COMMAND dpkg-query -W "-f=\${Package}=\${Version}|\${source:Package}|\${source:Version}|\${Built-Using}"
-                        "${package}" OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-        set(package_of_${real} "${fields}")
-    endif()
+# The Debian source package of the file being recorded (what, path and
+# package_of_REAL), the component that a licence row names it in, its
+# copyright holders and licences: sets source, version, binary, component,
+# holders and licences.
+macro(argop_file_source)
     string(REPLACE "|" ";" fields "${package_of_${real}}")
     list(GET fields 0 binary)
     list(GET fields 1 own_source)
@@ -142,19 +122,15 @@ foreach(entry IN LISTS taken)
     if(n GREATER 3)
         list(GET fields 3 built_using)
     endif()
-    # The sources that it may come from: those that its package names in
-    # Built-Using, else its package's own.
-    set(candidates "")
-    if(built_using)
-        string(REPLACE ", " ";" built_using "${built_using}")
-        foreach(used IN LISTS built_using)
-            if(used MATCHES "^([^ ]+) \\(= ([^)]+)\\)$")
-                list(APPEND candidates "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
-            endif()
-        endforeach()
-    else()
-        set(candidates "${own_source}|${own_version}")
-    endif()
+    # The sources that it may come from: its package's own, then those
+    # that its package names in Built-Using.
+    set(candidates "${own_source}|${own_version}")
+    string(REPLACE ", " ";" built_using "${built_using}")
+    foreach(used IN LISTS built_using)
+        if(used MATCHES "^([^ ]+) \\(= ([^)]+)\\)$")
+            list(APPEND candidates "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
     # The file's source: the first that a row names for it, in the rows'
     # order (a cross libc6's crti.o is glibc's, though its Built-Using
     # names the GCC that built it too).
@@ -203,6 +179,59 @@ foreach(entry IN LISTS taken)
         set(holders NOASSERTION)
         set(licences NOASSERTION)
     endif()
+endmacro()
+
+set(sources "")
+foreach(entry IN LISTS taken)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 path)
+    list(LENGTH entry n)
+    set(member "")
+    if(n GREATER 1)
+        list(GET entry 1 member)
+    endif()
+    get_filename_component(name "${path}" NAME)
+    set(what "${name}")
+    if(member)
+        set(what "${name}(${member})")
+    endif()
+    # argop's own objects and libraries, and an operation built with them.
+    if(NOT IS_ABSOLUTE "${path}")
+        continue()
+    endif()
+    file(REAL_PATH "${path}" real)
+    cmake_path(IS_PREFIX OWN "${real}" NORMALIZE ours)
+    if(ours)
+        continue()
+    endif()
+    set(real_path "${real}")
+    string(MAKE_C_IDENTIFIER "${real}" real)
+    if(NOT DEFINED package_of_${real})
+        owner("${path}" package)
+        if(package)
+            execute_process(COMMAND dpkg-query -W "-f=\${Package}=\${Version}|\${source:Package}|\${source:Version}|\${Built-Using}"
+                            "${package}" OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
+            set(package_of_${real} "${fields}")
+        else()
+            file(SHA256 "${real_path}" sum)
+            set(package_of_${real} "builder|${sum}")
+            message(WARNING "The link took ${real_path}, which no Debian package holds: the record names it as the "
+                            "builder's own, SHA-256 ${sum}, with no licence asserted.")
+        endif()
+    endif()
+    if(package_of_${real} MATCHES "^builder\\|(.*)$")
+        # The builder's own file: by its name and checksum, on its own line.
+        set(origin builder)
+        set(source "${name}")
+        set(version "${CMAKE_MATCH_1}")
+        set(binary "${real_path}")
+        set(component "the builder's own ${name}")
+        set(holders NOASSERTION)
+        set(licences NOASSERTION)
+    else()
+        set(origin debian)
+        argop_file_source()
+    endif()
     string(MAKE_C_IDENTIFIER "${source}|${version}" key)
     if(NOT "${source}|${version}" IN_LIST sources)
         list(APPEND sources "${source}|${version}")
@@ -211,6 +240,7 @@ foreach(entry IN LISTS taken)
         set(licences_${key} "")
         set(packages_${key} "")
         set(files_${key} "")
+        set(origin_${key} "${origin}")
     endif()
     foreach(licence IN LISTS licences)
         if(NOT licence IN_LIST licences_${key})
@@ -262,7 +292,7 @@ foreach(entry IN LISTS sources)
     list(JOIN packages_${key} " " packages)
     list(JOIN files " " files)
     argop_component_line(line "${source}" "${version}" "${link}" "${name_${key}}" "${licence}" "${packages}" "${files}"
-                         "${holders_${key}}")
+                         "${holders_${key}}" "${origin_${key}}")
     string(APPEND text "${line}\n")
 endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")

@@ -11,9 +11,12 @@
 # in place: one entry a component, with its Debian source package and
 # version, the binary packages that provided it and what the link took.
 # The zip's has CR LF line ends, as its other texts. The copyright file
-# gets @ARGOP_COPYRIGHT_HELD@, the components by name, and
-# @ARGOP_COPYRIGHT_PARTS@: a paragraph for the program, with every
-# component's copyright holders and licences, and each licence's own.
+# gets, in its header's comment, @ARGOP_COPYRIGHT_HELD@ (the components by
+# name), @ARGOP_COPYRIGHT_LICENCE@ (the program's licences, as installed)
+# and @ARGOP_COPYRIGHT_HOLDERS@ (each component's copyright holders, a line
+# each), and @ARGOP_COPYRIGHT_PARTS@: each licence's stand-alone License
+# paragraph. The Files paragraphs stay those of argop's source tree, as
+# DEP-5 has them.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 
@@ -23,6 +26,14 @@ if(RECORD AND EXISTS "${RECORD}")
     file(STRINGS "${RECORD}" components)
     foreach(line IN LISTS components)
         argop_component_read("${line}")
+        if(component_origin STREQUAL "builder")
+            string(APPEND table "  ${component_name}\n"
+                                "    source:   none known: a file of the builder's own, which no Debian package holds\n"
+                                "    from:     ${component_packages}, SHA-256 ${component_version}\n"
+                                "    linked:   ${component_files}\n"
+                                "    licence:  not known (NOASSERTION)\n")
+            continue()
+        endif()
         string(REPLACE " " ";" packages "${component_packages}")
         list(TRANSFORM packages REPLACE "=" " ")
         list(JOIN packages ", " packages)
@@ -46,8 +57,16 @@ if(EXISTS "${COPYRIGHT}.in")
     set(names "")
     set(holders "")
     set(licences "")
+    set(unknown "")
     foreach(line IN LISTS components)
         argop_component_read("${line}")
+        if(component_origin STREQUAL "builder")
+            # Neither its holders nor its licence are known: the comment
+            # names it.
+            list(APPEND names "${component_name}")
+            string(APPEND unknown " ${component_name} (${component_packages}, SHA-256 ${component_version}),")
+            continue()
+        endif()
         list(APPEND names "the ${component_name}")
         string(APPEND holders "\n ${component_copyright} (${component_name})")
         string(REPLACE " AND " ";" licence "${component_licence}")
@@ -82,13 +101,34 @@ if(EXISTS "${COPYRIGHT}.in")
     else()
         set(held "${names}")
     endif()
-    set(ARGOP_COPYRIGHT_HELD "${held}")
-    # Appended piece by piece: the paragraphs hold semicolons, which a
-    # list would take for separators.
-    set(ARGOP_COPYRIGHT_PARTS "\n\nFiles: usr/bin/argop\nCopyright: 2026 argop developers${holders}\nLicense: ${short}\n")
-    string(APPEND ARGOP_COPYRIGHT_PARTS "Comment: The program is argop's own code, under the Expat licence, linked\n")
-    string(APPEND ARGOP_COPYRIGHT_PARTS " statically with parts of ${held}.")
-    string(APPEND ARGOP_COPYRIGHT_PARTS "${paragraphs}")
+    # A field's continuation lines: at most 76 columns, each after a space.
+    function(argop_wrap out text)
+        string(REPLACE " " ";" words "${text}")
+        set(wrapped "")
+        set(line "")
+        foreach(word IN LISTS words)
+            string(LENGTH "${line} ${word}" length)
+            if(line AND length GREATER 76)
+                string(APPEND wrapped "${line}\n")
+                set(line " ${word}")
+            else()
+                string(APPEND line " ${word}")
+            endif()
+        endforeach()
+        string(APPEND wrapped "${line}")
+        string(REGEX REPLACE "^ " "" wrapped "${wrapped}")
+        set(${out} "${wrapped}" PARENT_SCOPE)
+    endfunction()
+    argop_wrap(ARGOP_COPYRIGHT_HELD "${held}")
+    argop_wrap(ARGOP_COPYRIGHT_LICENCE "${short}")
+    if(unknown)
+        string(REGEX REPLACE ",$" "" unknown "${unknown}")
+        string(APPEND holders "\n Not known here, for the files of their own that whoever built it linked\n"
+                              " and that no Debian package holds:${unknown}.")
+    endif()
+    set(ARGOP_COPYRIGHT_HOLDERS "${holders}")
+    # Each licence's stand-alone paragraph, after the Expat licence's.
+    set(ARGOP_COPYRIGHT_PARTS "${paragraphs}")
     file(READ "${COPYRIGHT}.in" text)
     string(CONFIGURE "${text}" text @ONLY)
     argop_write_if_changed("${COPYRIGHT}" "${text}")

@@ -46,6 +46,14 @@ foreach(release IN LISTS CPACK_PACKAGE_FILES)
     json_string(version "${CPACK_PACKAGE_VERSION}")
     json_string(source_info "built from argop's source package, ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz")
     set(argop_id "SPDXRef-Package-${CPACK_PACKAGE_NAME}")
+    # What the file's program is under as it stands, the RPM's License:
+    # argop's MIT and the licences of what it holds statically.
+    argop_component_licences(concluded unknown ${components})
+    if(unknown)
+        set(concluded NOASSERTION)
+    endif()
+    json_string(concluded "${concluded}")
+    purl_version(purl "${CPACK_PACKAGE_VERSION}")
     set(packages "{
       \"SPDXID\": \"${argop_id}\",
       \"name\": ${program_name},
@@ -55,24 +63,48 @@ foreach(release IN LISTS CPACK_PACKAGE_FILES)
       \"downloadLocation\": \"NOASSERTION\",
       \"filesAnalyzed\": false,
       \"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": \"${sum}\"}],
-      \"licenseConcluded\": \"MIT\",
+      \"licenseConcluded\": ${concluded},
       \"licenseDeclared\": \"MIT\",
       \"copyrightText\": \"NOASSERTION\",
       \"sourceInfo\": ${source_info},
-      \"primaryPackagePurpose\": \"APPLICATION\"
+      \"primaryPackagePurpose\": \"APPLICATION\",
+      \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\", \"referenceLocator\": \"pkg:generic/${CPACK_PACKAGE_NAME}@${purl}\"}]
     }")
     set(relationships "{\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"${argop_id}\"}")
     foreach(line IN LISTS components)
         argop_component_read("${line}")
-        set(id "SPDXRef-Package-${component_source}")
+        # An SPDX id holds letters, digits, dots and hyphens.
+        string(REGEX REPLACE "[^A-Za-z0-9.-]" "-" id "${component_source}")
         json_string(source_json "${component_source}")
         json_string(version_json "${component_version}")
         json_string(summary "${component_name}: ${component_files}")
         json_string(licence_json "${component_licence}")
-        string(REPLACE " " ", " binaries "${component_packages}")
-        json_string(origin "Debian source package ${component_source} ${component_version}, from the Debian packages ${binaries}")
-        purl_version(purl "${component_version}")
-        string(APPEND packages ",
+        if(component_origin STREQUAL "builder")
+            # A file of the builder's own: by its checksum and path, from
+            # nobody known, under no licence known.
+            set(id "SPDXRef-Builder-${id}-${component_version}")
+            json_string(origin "the builder's own file ${component_packages}, which no Debian package holds")
+            string(APPEND packages ",
+    {
+      \"SPDXID\": \"${id}\",
+      \"name\": ${source_json},
+      \"supplier\": \"NOASSERTION\",
+      \"downloadLocation\": \"NOASSERTION\",
+      \"filesAnalyzed\": false,
+      \"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": ${version_json}}],
+      \"licenseConcluded\": \"NOASSERTION\",
+      \"licenseDeclared\": \"NOASSERTION\",
+      \"copyrightText\": \"NOASSERTION\",
+      \"summary\": ${summary},
+      \"sourceInfo\": ${origin},
+      \"primaryPackagePurpose\": \"LIBRARY\"
+    }")
+        else()
+            set(id "SPDXRef-Package-${id}")
+            string(REPLACE " " ", " binaries "${component_packages}")
+            json_string(origin "Debian source package ${component_source} ${component_version}, from the Debian packages ${binaries}")
+            purl_version(purl "${component_version}")
+            string(APPEND packages ",
     {
       \"SPDXID\": \"${id}\",
       \"name\": ${source_json},
@@ -88,6 +120,7 @@ foreach(release IN LISTS CPACK_PACKAGE_FILES)
       \"primaryPackagePurpose\": \"LIBRARY\",
       \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\", \"referenceLocator\": \"pkg:deb/debian/${component_source}@${purl}?arch=source\"}]
     }")
+        endif()
         if(component_link STREQUAL "static")
             string(APPEND relationships ",
     {\"spdxElementId\": \"${argop_id}\", \"relationshipType\": \"STATIC_LINK\", \"relatedSpdxElement\": \"${id}\"}")

@@ -182,6 +182,9 @@ for p in described:
     print("sbom: %s %s, file %s, SHA-256 %s, licence %s" % (p.get("name"), p.get("versionInfo"),
           "named" if p.get("packageFileName") == os.path.basename(release) else "of another name",
           "of the file" if sums == [sha] else "of another file", p.get("licenseDeclared")))
+    print("sbom: %s as it stands: %s" % (p.get("name"), p.get("licenseConcluded")))
+    for ref in p.get("externalRefs", []):
+        print("sbom: %s %s %s" % (p.get("name"), ref.get("referenceType"), ref.get("referenceLocator")))
 for r in doc.get("relationships", []):
     kind = r.get("relationshipType")
     if kind == "DESCRIBES":
@@ -488,6 +491,12 @@ PY
             "$(first_named "$x" README.txt)"
         ;;
     readme-bare-lf) target=$(first_named "$x" README.txt) && tr -d '\r' <"$target" >"$work/lf" && cat "$work/lf" >"$target" ;;
+    copyright-without-a-licence-paragraph)
+        # The stand-alone paragraph of argop's own licence, gone.
+        target=$(first_named "$x" copyright)
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^License: Expat\n/' "$target" >"$work/copyright"
+        cat "$work/copyright" >"$target"
+        ;;
     copyright-without-the-c-library)
         printf '%s\n' 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
             '' 'Files: *' 'Copyright: 2026 argop developers' 'License: Expat' >"$(first_named "$x" copyright)"
@@ -678,6 +687,23 @@ deb-lintian) # DEB
     lintian --fail-on error,warning,info --display-info "$1"
     echo "lintian: nothing to report"
     ;;
+deb-copyright) # DEB
+    # The copyright file as Debian's tools read a machine-readable one
+    # (DEP-5): cme, from a source tree's debian/copyright. It may say that
+    # a licence of the program's parts is used by no Files paragraph: the
+    # parts come from other source packages, not from argop's tree.
+    need cme dpkg-deb
+    mkdir -p "$work/tree/debian"
+    dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
+    tar -xOf "$work/data.tar" "./usr/share/doc/$(dpkg-deb -f "$1" Package)/copyright" >"$work/tree/debian/copyright"
+    (cd "$work/tree" && cme check dpkg-copyright) >"$work/cme" 2>&1 || {
+        cat "$work/cme" >&2
+        echo "cme check dpkg-copyright fails the copyright file" >&2
+        exit 1
+    }
+    cat "$work/cme"
+    echo "cme check dpkg-copyright passes the copyright file"
+    ;;
 deb-install) # DEB BUILT-ARGOP EXPECTED pie|static [EMULATOR...]
     # A real dpkg install into an empty root of its own, then one run of
     # the installed program, and its ELF hardening as installed. A package
@@ -811,8 +837,10 @@ sbom) # RELEASE-FILE SCHEMA
     [[ -e $1.spdx.json ]] || { echo "${1##*/} has no SBOM beside it" >&2; exit 1; }
     dpkg-query -W -f='${source:Package} ${source:Version}\n${Built-Using}\n' |
         sed 's/, /\n/g' | sed 's/ (= / /; s/)$//' | sort -u >"$work/known"
-    python3 - "$1.spdx.json" "$2" "$work/known" <<'PY'
-import json, sys
+    licence=""
+    [[ $1 != *.rpm ]] || licence=$(rpm -qp --qf '%{LICENSE}' "$1")
+    python3 - "$1.spdx.json" "$2" "$work/known" "$licence" <<'PY'
+import hashlib, json, os, sys
 try:
     import jsonschema
 except ImportError:
@@ -829,6 +857,21 @@ known = set(open(sys.argv[3]).read().splitlines())
 described = set(doc.get("documentDescribes", []))
 for p in doc["packages"]:
     if p["SPDXID"] in described:
+        # What the package says its program is under, where it says so;
+        # not known, where a part of it is under no licence known.
+        unknown = any(q.get("licenseDeclared") == "NOASSERTION" for q in doc["packages"])
+        if sys.argv[4] and p.get("licenseConcluded") != ("NOASSERTION" if unknown else sys.argv[4]):
+            sys.exit("%s says %s is under %s, and the package's License says %s"
+                     % (sys.argv[1], p["name"], p.get("licenseConcluded"), sys.argv[4]))
+        continue
+    if p["SPDXID"].startswith("SPDXRef-Builder-"):
+        # A file of the builder's own, by its checksum: the file itself,
+        # where it is still there.
+        path = p.get("sourceInfo", "").replace("the builder's own file ", "").split(", which")[0]
+        sums = [c["checksumValue"] for c in p.get("checksums", []) if c["algorithm"] == "SHA256"]
+        if os.path.exists(path) and sums != [hashlib.sha256(open(path, "rb").read()).hexdigest()]:
+            sys.exit("%s names %s with another SHA-256 than it has" % (sys.argv[1], path))
+        print("%s: the builder's own, %s" % (p["name"], path))
         continue
     if "%s %s" % (p["name"], p.get("versionInfo")) not in known:
         sys.exit("%s names %s %s, which no package here was made from" % (sys.argv[1], p["name"], p.get("versionInfo")))
