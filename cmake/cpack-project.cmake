@@ -5,6 +5,12 @@ if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
     set(ENV{SOURCE_DATE_EPOCH} "${CPACK_ARGOP_SOURCE_DATE_EPOCH}")
 endif()
 
+# The tarball carries the static program, where there is one, and its
+# record names what that holds.
+if(CPACK_GENERATOR STREQUAL "TGZ" AND CPACK_ARGOP_STATIC_COMPONENTS)
+    set(CPACK_ARGOP_COMPONENTS "${CPACK_ARGOP_STATIC_COMPONENTS}")
+endif()
+
 # What the program statically holds, from the record of its link
 # (cmake/link-record.cmake): the source packages that Debian Policy 7.8
 # asks for in Built-Using, and their licences in the RPM's. CPack has no
@@ -70,18 +76,52 @@ if(CPACK_INSTALLED_DIRECTORIES)
     endif()
     set(CPACK_INSTALLED_DIRECTORIES "${stage};/")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
-    set(CPACK_COMPONENTS_ALL runtime doc deb)
-    # Without dpkg-shlibdeps CPack would make a .deb of the shared build
-    # that declares no library at all.
-    find_program(ARGOP_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    if(NOT CPACK_ARGOP_STATIC AND NOT ARGOP_DPKG_SHLIBDEPS)
-        message(FATAL_ERROR "The .deb of a build against the shared libraries names them with "
-                            "dpkg-shlibdeps, which was not found (Debian: apt-get install dpkg-dev).")
+    set(CPACK_COMPONENTS_ALL program runtime doc deb)
+    # The program needs the C library at the newest of the symbol versions
+    # that it names: libc6 (>= that), on every architecture that Debian
+    # ships with it, where dpkg-shlibdeps finds no cross target's library.
+    # Linked against the shared libstdc++ and libgcc too, it is the host's,
+    # and dpkg-shlibdeps names them all.
+    if(CPACK_ARGOP_SHARED_CXX_RUNTIME)
+        find_program(ARGOP_DPKG_SHLIBDEPS dpkg-shlibdeps)
+        if(NOT ARGOP_DPKG_SHLIBDEPS)
+            message(FATAL_ERROR "The .deb of a build against the shared libstdc++ names its libraries with "
+                                "dpkg-shlibdeps, which was not found (Debian: apt-get install dpkg-dev).")
+        endif()
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    else()
+        execute_process(COMMAND "${CPACK_ARGOP_READELF}" -VW "${CPACK_ARGOP_PROGRAM}" OUTPUT_VARIABLE argop_versions
+                        COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND "${CPACK_ARGOP_READELF}" -dW "${CPACK_ARGOP_PROGRAM}" OUTPUT_VARIABLE argop_dynamic
+                        COMMAND_ERROR_IS_FATAL ANY)
+        string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" argop_needed "${argop_dynamic}")
+        foreach(argop_library IN LISTS argop_needed)
+            if(NOT argop_library MATCHES "\\[(libc\\.so\\.6|ld[-a-z0-9_.]*\\.so\\.[0-9]+)\\]")
+                message(FATAL_ERROR "${CPACK_ARGOP_PROGRAM} needs ${argop_library}, of no package that its "
+                                    "Depends names.")
+            endif()
+        endforeach()
+        string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" argop_glibc "${argop_versions}")
+        set(argop_needs 0)
+        foreach(argop_version IN LISTS argop_glibc)
+            string(REPLACE "Name: GLIBC_" "" argop_version "${argop_version}")
+            if(argop_version VERSION_GREATER argop_needs)
+                set(argop_needs "${argop_version}")
+            endif()
+        endforeach()
+        if(argop_needs EQUAL 0)
+            message(FATAL_ERROR "${CPACK_ARGOP_PROGRAM} names no version of the C library that it needs.")
+        endif()
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${argop_needs})")
     endif()
 elseif(CPACK_GENERATOR STREQUAL "RPM")
-    set(CPACK_COMPONENTS_ALL runtime doc rpm)
+    set(CPACK_COMPONENTS_ALL program runtime doc rpm)
 else()
-    set(CPACK_COMPONENTS_ALL runtime archive)
+    set(argop_program program)
+    if(CPACK_GENERATOR STREQUAL "TGZ")
+        set(argop_program ${CPACK_ARGOP_TARBALL_PROGRAM})
+    endif()
+    set(CPACK_COMPONENTS_ALL ${argop_program} runtime archive)
     # One top folder, named as the file.
     set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()

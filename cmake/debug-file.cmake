@@ -1,4 +1,4 @@
-# Run by CPack after it has made the program's tarball (CPACK_POST_BUILD_SCRIPTS): the program's debug information in a file beside it, with its checksum.
+# Run by CPack after it has made the tarball (CPACK_POST_BUILD_SCRIPTS): its program's debug information in a file beside it, with its checksum.
 #
 # The packaged program is stripped; the build's own copy is not, and both
 # carry the same build ID, by which gdb and debuginfod find the file
@@ -6,10 +6,15 @@
 if(NOT CPACK_GENERATOR STREQUAL "TGZ" OR NOT CPACK_ARGOP_BINARY_DIR OR CPACK_INSTALLED_DIRECTORIES)
     return()
 endif()
-# A multi-config build keeps each configuration's program in a folder.
-set(program "${CPACK_ARGOP_BINARY_DIR}/argop")
-if(CPACK_BUILD_CONFIG AND EXISTS "${CPACK_ARGOP_BINARY_DIR}/${CPACK_BUILD_CONFIG}/argop")
-    set(program "${CPACK_ARGOP_BINARY_DIR}/${CPACK_BUILD_CONFIG}/argop")
+# The tarball's program: the static one in static/, where there is one. A
+# multi-config build keeps each configuration's program in a folder.
+set(dir "${CPACK_ARGOP_BINARY_DIR}")
+if(CPACK_ARGOP_TARBALL_PROGRAM STREQUAL "static")
+    string(APPEND dir /static)
+endif()
+set(program "${dir}/argop")
+if(CPACK_BUILD_CONFIG AND EXISTS "${dir}/${CPACK_BUILD_CONFIG}/argop")
+    set(program "${dir}/${CPACK_BUILD_CONFIG}/argop")
 endif()
 set(debug "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.debug")
 execute_process(COMMAND "${CPACK_ARGOP_OBJCOPY}" --only-keep-debug "${program}" "${debug}"

@@ -1,10 +1,11 @@
 # Install rules: the program and its docs; what CPack makes of them is cmake/packages.cmake's.
 include(GNUInstallDirs)
 
-# The components: "runtime" is what `cmake --install` puts under a prefix;
-# "doc" what the .deb and the RPM carry beside it; "deb", "rpm" and
-# "archive" the files that only the .deb, only the RPM, or only the tarball
-# and the zip carry.
+# The components: "program" (argop) and "runtime" (its man page) are what
+# `cmake --install` puts under a prefix; "doc" what the .deb and the RPM
+# carry beside them; "deb", "rpm" and "archive" the files that only the
+# .deb, only the RPM, or only the tarball and the zip carry; "static" the
+# fully static program, which the tarball carries in argop's place.
 #
 # argop_install(COMPONENT C DESTINATION DIR FILES F... [RENAME NAME])
 # installs the files in the component; only "runtime" is in a plain install.
@@ -13,7 +14,7 @@ include(GNUInstallDirs)
 function(argop_install)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "COMPONENT;DESTINATION;RENAME" "FILES")
     set(optional "")
-    if(NOT arg_COMPONENT STREQUAL "runtime")
+    if(NOT arg_COMPONENT MATCHES "^(program|runtime)$")
         set(optional EXCLUDE_FROM_ALL)
     endif()
     set(rename "")
@@ -88,16 +89,7 @@ function(argop_doc template output)
     file(CONFIGURE OUTPUT "${output}" CONTENT "${kept}" @ONLY)
 endfunction()
 
-# The package's name: a build against the shared libraries is another
-# package than the static one, with files of another name, so that the two
-# never overwrite each other when published together, and a switch from one
-# to the other is an upgrade, not a reinstall.
 set(argop_package argop)
-set(argop_other_package argop-shared)
-if(NOT WIN32 AND NOT ARGOP_STATIC)
-    set(argop_package argop-shared)
-    set(argop_other_package argop)
-endif()
 if(WIN32)
     set(argop_bindir .)
     set(argop_docdir .)
@@ -106,8 +98,8 @@ else()
     set(argop_bindir "${CMAKE_INSTALL_BINDIR}")
     set(argop_docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${argop_package}")
     set(argop_licensedir "${CMAKE_INSTALL_DATAROOTDIR}/licenses/${argop_package}")
-    set(argop_dirs "${argop_bindir}" "${CMAKE_INSTALL_MANDIR}/man1" "${argop_docdir}"
-                   "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" "${argop_licensedir}" licenses .)
+    set(argop_dirs "${argop_bindir}" "${CMAKE_INSTALL_MANDIR}/man1" "${argop_docdir}" "${argop_licensedir}"
+                   licenses .)
 endif()
 
 # The directories that an install makes get mode 0755 whatever the umask:
@@ -135,16 +127,19 @@ if(PROJECT_IS_TOP_LEVEL)
     endif()
 endif()
 
-install(TARGETS argop RUNTIME DESTINATION "${argop_bindir}" COMPONENT runtime)
+install(TARGETS argop RUNTIME DESTINATION "${argop_bindir}" COMPONENT program)
+if(TARGET argop_static)
+    install(TARGETS argop_static RUNTIME DESTINATION "${argop_bindir}" COMPONENT static EXCLUDE_FROM_ALL)
+endif()
 
-# The notices are for the runtime libraries linked into the program: a
-# program linked against the shared ones carries none of them. Each
-# release file gets its own copy, naming the paths that it holds (KIND:
-# deb, rpm, tarball or zip); the tarball and the RPM carry the texts of
-# the GNU licences, which LGPL-2.1 asks for with every copy, where Debian
-# has them in /usr/share/common-licenses.
+# The notices are for the runtime libraries that the program holds or is
+# linked against, as the record of its link names them. Each release file
+# gets its own copy, naming the paths that it holds (KIND: deb, rpm,
+# tarball or zip); the tarball and the RPM carry the texts of the GNU
+# licences, which LGPL-2.1 asks for with every copy, where Debian has them
+# in /usr/share/common-licenses. MSVC's runtime is Microsoft's.
 set(argop_notices OFF)
-if(ARGOP_STATIC AND NOT MSVC AND PROJECT_IS_TOP_LEVEL)
+if(NOT MSVC AND PROJECT_IS_TOP_LEVEL)
     set(argop_notices ON)
 endif()
 set(argop_licence_texts "${PROJECT_SOURCE_DIR}/packaging/licenses/LGPL-2.1.txt"
@@ -199,20 +194,22 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
 elseif(NOT WIN32)
     # A stripped install (CPack's, or --strip) also drops the compilers'
     # version notes, as Debian's dh_strip does.
-    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    foreach(component IN ITEMS program static)
+        install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND [[${CMAKE_OBJCOPY}]] --remove-section=.comment
                             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${argop_bindir}/argop\"
                     COMMAND_ERROR_IS_FATAL ANY)
-endif()" COMPONENT runtime)
+endif()" COMPONENT ${component})
+    endforeach()
 
     # SOURCE_DATE_EPOCH, when set, fixes the dates, so that builds repeat.
     string(TIMESTAMP ARGOP_MAN_DATE "%Y-%m-%d" UTC)
-    # How the program is linked, as the man page, the lintian overrides and
-    # the release checks tell it.
+    # How the tarball's program is linked, as the man page and the release
+    # checks tell it.
     set(argop_static_pie OFF)
     set(argop_static_plain OFF)
     set(argop_static_cross OFF)
-    if(ARGOP_STATIC)
+    if(TARGET argop_static)
         if(argop_static_link STREQUAL "-static-pie")
             set(argop_static_pie ON)
         else()
@@ -232,21 +229,21 @@ endif()" COMPONENT runtime)
                         "${PROJECT_BINARY_DIR}/debian/changelog")
         argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${argop_maintainer}"
                         "${PROJECT_BINARY_DIR}/rpm/changelog")
-        # What the copyright file says of the libraries in usr/bin/argop.
-        # A static program holds parts of the runtime libraries: a paragraph
-        # for the program names them with their licences.
-        # A static program's paragraphs, and the comment's list of what it
-        # holds, are made after the link from its record
-        # (cmake/record-texts.cmake): here they stay markers.
-        set(ARGOP_COPYRIGHT_PARTS "")
-        if(ARGOP_STATIC)
-            argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-static.txt)
+        # What the copyright file says of the libraries in usr/bin/argop:
+        # its comment and the licences' paragraphs are made after the link
+        # from its record (cmake/record-texts.cmake), and here they stay
+        # markers; a build without a record says only that it holds none.
+        if(ARGOP_COMPONENTS)
+            set(ARGOP_COPYRIGHT_COMMENT "@ARGOP_COPYRIGHT_COMMENT@")
             set(ARGOP_COPYRIGHT_PARTS "@ARGOP_COPYRIGHT_PARTS@")
             configure_file(packaging/debian/copyright.in debian/copyright.in @ONLY)
             set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made
                          "${PROJECT_BINARY_DIR}/debian/copyright")
         else()
             argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-shared.txt)
+            set(ARGOP_COPYRIGHT_SHARED "the system's C and C++ runtime libraries")
+            string(CONFIGURE "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT @ONLY)
+            set(ARGOP_COPYRIGHT_PARTS "")
             configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
         endif()
         configure_file(CHANGELOG.md CHANGELOG.md COPYONLY)
@@ -272,28 +269,22 @@ endif()" COMPONENT runtime)
         argop_install(FILES "${argop_history}" DESTINATION "${argop_docdir}" COMPONENT doc)
         if(argop_notices)
             argop_notices(deb "/usr/${argop_bindir}/argop" "/usr/${argop_docdir}/copyright"
-                          "on every Debian system in /usr/share/common-licenses/ (LGPL-2.1, GPL-3)"
+                          "on every Debian system in /usr/share/common-licenses/ (GPL-3, GPL-2, LGPL-2.1)"
                           "${argop_docdir}" deb)
             argop_notices(rpm "/usr/${argop_bindir}/argop" "/usr/${argop_licensedir}/LICENSE"
-                          "in /usr/${argop_licensedir}/ (LGPL-2.1.txt, GPL-3.txt)" "${argop_licensedir}" rpm)
+                          "in /usr/${argop_licensedir}/ (GPL-3.txt)" "${argop_licensedir}" rpm)
             argop_notices(tarball "bin/argop" LICENSE "in the folder licenses/ beside this file (LGPL-2.1.txt, GPL-3.txt)"
                           . archive)
-            argop_install(FILES ${argop_licence_texts} DESTINATION "${argop_licensedir}" COMPONENT rpm)
+            # The RPM's program holds GCC's runtime (GPL-3.0 with its
+            # exception) and uses the system's C library; the tarball's
+            # holds the C library (LGPL-2.1) too.
+            argop_install(FILES "${PROJECT_SOURCE_DIR}/packaging/licenses/GPL-3.txt"
+                          DESTINATION "${argop_licensedir}" COMPONENT rpm)
             argop_install(FILES ${argop_licence_texts} DESTINATION licenses COMPONENT archive)
         endif()
         argop_install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" "${argop_debian_changelog}"
                       DESTINATION "${argop_docdir}" COMPONENT deb)
         argop_install(FILES LICENSE DESTINATION "${argop_licensedir}" COMPONENT rpm)
-        # What lintian takes a static program for, and why it is one.
-        if(ARGOP_STATIC)
-            if(argop_static_pie)
-                set(argop_overrides packaging/debian/lintian-overrides)
-            else()
-                set(argop_overrides packaging/debian/lintian-overrides-static)
-            endif()
-            argop_install(FILES ${argop_overrides}
-                          DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME ${argop_package} COMPONENT deb)
-        endif()
         argop_install(FILES README.md CHANGELOG.md LICENSE DESTINATION . COMPONENT archive)
     endif()
 endif()
@@ -309,11 +300,13 @@ if(argop_notices_made)
     file(GLOB argop_licence_paragraphs "${PROJECT_SOURCE_DIR}/packaging/debian/licences/*.txt")
     add_custom_command(
         OUTPUT ${argop_notices_made}
-        COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DDIR=${PROJECT_BINARY_DIR}/notices"
-                "-DCOPYRIGHT=${PROJECT_BINARY_DIR}/debian/copyright"
-                "-DLICENCES=${PROJECT_SOURCE_DIR}/packaging/debian/licences"
+        COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DSTATIC_RECORD=${ARGOP_STATIC_COMPONENTS}"
+                "-DDIR=${PROJECT_BINARY_DIR}/notices" "-DCOPYRIGHT=${PROJECT_BINARY_DIR}/debian/copyright"
+                "-DPACKAGING=${PROJECT_SOURCE_DIR}/packaging/debian"
                 -P "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake"
-        DEPENDS argop ${argop_notices_templates} ${argop_licence_paragraphs}
+        DEPENDS argop $<TARGET_NAME_IF_EXISTS:argop_static> ${argop_notices_templates} ${argop_licence_paragraphs}
+                "${PROJECT_SOURCE_DIR}/packaging/debian/copyright-static.txt"
+                "${PROJECT_SOURCE_DIR}/packaging/debian/copyright-shared.txt"
                 "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake"
         COMMENT "Writing the third-party notices and the copyright file, with what the link took"
         VERBATIM)

@@ -1,8 +1,10 @@
 # Run after argop's link (cmake -P): the record of what the program holds from its platform, made from the link itself.
 #
-# -D MAP=FILE      the linker's map of a static program (-Wl,-Map), or empty
-# -D PROGRAM=FILE  the program, whose DT_NEEDED a shared one is read for
-# -D READELF=TOOL  readelf, for that
+# -D MAP=FILE      the linker's map of the program (-Wl,-Map), or empty
+# -D NEEDED=ON     the program is linked against shared libraries: its
+#                  DT_NEEDED names them
+# -D PROGRAM=FILE  the program
+# -D READELF=TOOL  readelf, for its DT_NEEDED
 # -D CXX=COMPILER  the compiler, which finds each needed library's file
 # -D OWN=DIR       the build folder: what was linked from there is argop's
 # -D DATA=FILE     packaging/components.txt, the licences
@@ -11,9 +13,11 @@
 #                  release build); otherwise warn and record it with the
 #                  licence NOASSERTION
 #
-# A static program holds the archive members that the map lists and the
-# start files that it loaded; a shared one needs the libraries that its
-# DT_NEEDED names. dpkg says which package holds each file, with its
+# A program holds the archive members that the map lists and the start
+# files that it loaded, and needs the shared libraries that its DT_NEEDED
+# names. A source whose shared library it needs is linked "dynamic" (its
+# start files, which every program linked against it holds, are under the
+# library's link exception), any other "static". dpkg says which package holds each file, with its
 # version and source package. The file's source is its package's own where
 # a licence row names that source (gcc-mingw-w64, which builds GCC's
 # runtime for Windows); a cross package is built from another package's
@@ -50,10 +54,10 @@ foreach(row IN LISTS rows)
     math(EXPR row_count "${row_count} + 1")
 endforeach()
 
-# What the link took: FILE or ARCHIVE(MEMBER), one a path, with its path.
+# What the link took: FILE or ARCHIVE(MEMBER), one a path, with its path,
+# as "PATH|MEMBER|static" or "PATH||dynamic" for a shared library.
 set(taken "")
 if(MAP)
-    set(link static)
     file(STRINGS "${MAP}" lines)
     set(section "")
     foreach(line IN LISTS lines)
@@ -64,13 +68,13 @@ if(MAP)
         # The member, then what pulled it in, on the same line where the
         # path is short: the archive's path ends at its first parenthesis.
         elseif(section STREQUAL "members" AND line MATCHES "^([^ ][^(]*\\.a)\\(([^)]+)\\)")
-            list(APPEND taken "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+            list(APPEND taken "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}|static")
         elseif(line MATCHES "^LOAD (.*\\.(o|obj))$")
-            list(APPEND taken "${CMAKE_MATCH_1}|")
+            list(APPEND taken "${CMAKE_MATCH_1}||static")
         endif()
     endforeach()
-else()
-    set(link dynamic)
+endif()
+if(NEEDED)
     execute_process(COMMAND "${READELF}" -dW "${PROGRAM}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
     foreach(entry IN LISTS needed)
@@ -80,7 +84,7 @@ else()
         if(NOT IS_ABSOLUTE "${path}")
             message(FATAL_ERROR "${PROGRAM} needs ${library}, which ${CXX} does not find")
         endif()
-        list(APPEND taken "${path}|")
+        list(APPEND taken "${path}||dynamic")
     endforeach()
 endif()
 if(NOT taken)
@@ -185,11 +189,8 @@ set(sources "")
 foreach(entry IN LISTS taken)
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 path)
-    list(LENGTH entry n)
-    set(member "")
-    if(n GREATER 1)
-        list(GET entry 1 member)
-    endif()
+    list(GET entry 1 member)
+    list(GET entry 2 kind)
     get_filename_component(name "${path}" NAME)
     set(what "${name}")
     if(member)
@@ -241,6 +242,10 @@ foreach(entry IN LISTS taken)
         set(packages_${key} "")
         set(files_${key} "")
         set(origin_${key} "${origin}")
+        set(link_${key} static)
+    endif()
+    if(kind STREQUAL "dynamic")
+        set(link_${key} dynamic)
     endif()
     foreach(licence IN LISTS licences)
         if(NOT licence IN_LIST licences_${key})
@@ -291,7 +296,7 @@ foreach(entry IN LISTS sources)
     endif()
     list(JOIN packages_${key} " " packages)
     list(JOIN files " " files)
-    argop_component_line(line "${source}" "${version}" "${link}" "${name_${key}}" "${licence}" "${packages}" "${files}"
+    argop_component_line(line "${source}" "${version}" "${link_${key}}" "${name_${key}}" "${licence}" "${packages}" "${files}"
                          "${holders_${key}}" "${origin_${key}}")
     string(APPEND text "${line}\n")
 endforeach()

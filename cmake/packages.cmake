@@ -25,13 +25,15 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
 set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
 
-# The complete corresponding source of the LGPL components, fetched beside
-# the release files: a step of its own, as it needs Debian's archive.
-if(ARGOP_COMPONENTS AND ARGOP_STATIC)
+# The complete corresponding source of the LGPL components that the
+# tarball's static program holds, fetched beside the release files: a step
+# of its own, as it needs Debian's archive.
+if(ARGOP_STATIC_COMPONENTS)
     add_custom_target(corresponding-source
-        COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source"
+        COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_STATIC_COMPONENTS}"
+                "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source"
                 "-DWORK=${PROJECT_BINARY_DIR}/apt" -P "${PROJECT_SOURCE_DIR}/cmake/corresponding-source.cmake"
-        DEPENDS argop
+        DEPENDS argop_static
         COMMENT "Fetching the source of what the program holds under the LGPL"
         VERBATIM)
 endif()
@@ -68,24 +70,22 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The static and the shared package hold the same program: dpkg replaces
-# one with the other, and the shared .deb stands in for what needs argop
-# (an RPM that provided what it conflicts with would conflict with
-# itself; dnf swap switches them). Both are built from the source package
-# argop.
 set(CPACK_DEBIAN_PACKAGE_SOURCE argop)
-set(CPACK_DEBIAN_PACKAGE_CONFLICTS "${argop_other_package}")
-set(CPACK_DEBIAN_PACKAGE_REPLACES "${argop_other_package}")
-set(CPACK_RPM_PACKAGE_CONFLICTS "${argop_other_package}")
-if(NOT argop_package STREQUAL "argop")
-    set(CPACK_DEBIAN_PACKAGE_PROVIDES argop)
-endif()
-# The record of what the program holds, which cpack reads for the fields
-# that name it (cmake/cpack-project.cmake).
+# The records of what the programs hold, which cpack reads for the fields
+# and the SBOMs that name it (cmake/cpack-project.cmake): the tarball's
+# program is the static one, where there is one.
 set(CPACK_ARGOP_COMPONENTS "${ARGOP_COMPONENTS}")
-# dpkg-shlibdeps derives the dependencies; a static build has none.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_ARGOP_STATIC "${ARGOP_STATIC}")
+set(CPACK_ARGOP_STATIC_COMPONENTS "${ARGOP_STATIC_COMPONENTS}")
+# The .deb's Depends: from the C library's symbol versions that the
+# program needs, which readelf reads for any architecture; dpkg-shlibdeps
+# where it needs libstdc++ and libgcc too (cmake/cpack-project.cmake).
+set(CPACK_ARGOP_PROGRAM "${PROJECT_BINARY_DIR}/argop")
+set(CPACK_ARGOP_READELF "${CMAKE_READELF}")
+set(CPACK_ARGOP_SHARED_CXX_RUNTIME "${ARGOP_SHARED_CXX_RUNTIME}")
+set(CPACK_ARGOP_TARBALL_PROGRAM program)
+if(TARGET argop_static)
+    set(CPACK_ARGOP_TARBALL_PROGRAM static)
+endif()
 
 if(WIN32)
     # The MSVC build's zip holds another runtime, and no notices: a name of
@@ -132,16 +132,13 @@ set(CPACK_RPM_PACKAGE_LICENSE MIT)
 # install) keeps them.
 set(CPACK_RPM_USER_FILELIST "%license /usr/${argop_licensedir}/LICENSE")
 if(argop_notices)
-    foreach(file LGPL-2.1.txt GPL-3.txt THIRD-PARTY-NOTICES.txt)
+    foreach(file GPL-3.txt THIRD-PARTY-NOTICES.txt)
         list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/${argop_licensedir}/${file}")
     endforeach()
 endif()
 set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
-# rpm's dependency generator takes a static PIE, which has a dynamic
-# section, for a program that needs the dynamic loader; it needs nothing.
-if(ARGOP_STATIC)
-    set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
-endif()
+# rpm's dependency generator names the program's shared libraries, with
+# the symbol versions that it needs, as Requires.
 # The file system package owns these.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 # What rpmbuild would otherwise take from the machine and the time of the

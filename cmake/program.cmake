@@ -2,7 +2,14 @@
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
-option(ARGOP_STATIC "Link argop statically: faster start, no run-time libraries beside it" ON)
+# On Linux, argop (what `cmake --install`, the .deb and the RPM install) is
+# linked against the shared C library, with libstdc++ and libgcc linked in
+# statically unless ARGOP_SHARED_CXX_RUNTIME says otherwise: what
+# distributions ask for, and a start-up within reach of a C program's.
+# ARGOP_STATIC adds argop_static, a fully static program that runs on any
+# Linux, for the tarball. On Windows it links the runtime statically.
+option(ARGOP_STATIC "Also link a fully static program for the tarball (Windows: link the runtime statically)" ON)
+option(ARGOP_SHARED_CXX_RUNTIME "Link argop against the shared libstdc++ and libgcc, not statically (Linux)" OFF)
 
 # MSVC: the static C and C++ runtime (/MT, /MTd), so that argop.exe needs no
 # VCRUNTIME140.dll or MSVCP140.dll beside it. GCC-style link flags mean
@@ -46,11 +53,12 @@ if(NOT WIN32 AND NOT APPLE)
     # at run time for them (GLIBC_ABI_DT_RELR), more than its symbols ask
     # for: it does without, and runs wherever its symbols are. The table of
     # architectures names the flag where the linker packs them.
+    set(argop_static_link_hardening ${argop_link_hardening})
     if(ARGOP_STATIC AND argop_arch_link)
         string(MAKE_C_IDENTIFIER "ARGOP_HAVE${argop_arch_link}" have)
         check_linker_flag(CXX "${argop_arch_link}" ${have})
         if(${have})
-            list(APPEND argop_link_hardening "${argop_arch_link}")
+            list(APPEND argop_static_link_hardening "${argop_arch_link}")
         endif()
     endif()
     # A static PIE needs the C library's self-relocating start file,
@@ -138,11 +146,17 @@ if(argop_elf_hardening AND NOT MSVC)
     endif()
 endif()
 
+# argop_program(TARGET [STATIC]): links TARGET as argop is linked, or, with
+# STATIC, as the tarball's fully static program.
 function(argop_program target)
     target_link_libraries(${target} PRIVATE argop_hardening)
-    if(argop_elf_hardening)
-        target_link_options(${target} PRIVATE ${argop_link_hardening}
-                            $<IF:$<BOOL:${ARGOP_STATIC}>,${argop_static_link},-pie>)
+    if(argop_elf_hardening AND ARGV1 STREQUAL "STATIC")
+        target_link_options(${target} PRIVATE ${argop_static_link_hardening} ${argop_static_link})
+    elseif(argop_elf_hardening)
+        target_link_options(${target} PRIVATE ${argop_link_hardening} -pie)
+        if(NOT ARGOP_SHARED_CXX_RUNTIME)
+            target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+        endif()
     elseif(ARGOP_STATIC AND NOT MSVC)
         target_link_options(${target} PRIVATE -static)
     endif()

@@ -1,33 +1,58 @@
-# Run after argop's link, once its record is written (cmake -P): the texts that name what the program holds, made from that record.
+# Run after argop's links, once their records are written (cmake -P): the texts that name what each program holds, made from its record.
 #
-# -D RECORD=FILE     the record of the link (cmake/link-record.cmake), or empty
-# -D DIR=FOLDER      notices/, where the configure wrote each release file's
-#                    notices as KIND/THIRD-PARTY-NOTICES.txt.in
-# -D COPYRIGHT=FILE  the Debian copyright file, whose template FILE.in the
-#                    configure wrote for a static program
-# -D LICENCES=FOLDER packaging/debian/licences: each licence's paragraph
+# -D RECORD=FILE         the record of argop's link (cmake/link-record.cmake),
+#                        or empty: the program of the .deb, the RPM and the zip
+# -D STATIC_RECORD=FILE  the record of the tarball's static program's link,
+#                        or empty where the tarball carries argop itself
+# -D DIR=FOLDER          notices/, where the configure wrote each release
+#                        file's notices as KIND/THIRD-PARTY-NOTICES.txt.in
+# -D COPYRIGHT=FILE      the Debian copyright file, whose template FILE.in
+#                        the configure wrote, or empty
+# -D PACKAGING=FOLDER    packaging/debian: the copyright file's comments, and
+#                        in licences/ each licence's paragraph
 #
-# Each KIND/THIRD-PARTY-NOTICES.txt is the .in with @ARGOP_NOTICES_TABLE@
-# in place: one entry a component, with its Debian source package and
-# version, the binary packages that provided it and what the link took.
-# The zip's has CR LF line ends, as its other texts. The copyright file
-# gets, in its header's comment, @ARGOP_COPYRIGHT_HELD@ (the components by
-# name), @ARGOP_COPYRIGHT_LICENCE@ (the program's licences, as installed)
-# and @ARGOP_COPYRIGHT_HOLDERS@ (each component's copyright holders, a line
-# each), and @ARGOP_COPYRIGHT_PARTS@: each licence's stand-alone License
-# paragraph. The Files paragraphs stay those of argop's source tree, as
-# DEP-5 has them.
+# Each KIND/THIRD-PARTY-NOTICES.txt is the .in, with what its program does
+# not hold left out and @ARGOP_NOTICES_TABLE@ in place: one entry a
+# component, with its Debian source package and version, the binary
+# packages that provided it and what the link took. A part of the
+# template between a line "@HOLDS static|dynamic REGEX@" and a line
+# "@END HOLDS@" stays only where the program holds, statically or through
+# a shared library, a component whose "SOURCE LICENCE" matches REGEX. The
+# zip's has CR LF line ends, as its other texts.
+#
+# The copyright file gets @ARGOP_COPYRIGHT_COMMENT@, its header's comment
+# (packaging/debian/copyright-static.txt where the program holds parts of
+# other packages, copyright-shared.txt where it holds none), with the
+# components that it holds by name (@ARGOP_COPYRIGHT_HELD@), the licences
+# of the program as installed (@ARGOP_COPYRIGHT_LICENCE@), their copyright
+# holders (@ARGOP_COPYRIGHT_HOLDERS@) and the shared libraries that it needs
+# (@ARGOP_COPYRIGHT_SHARED@); and @ARGOP_COPYRIGHT_PARTS@, each licence's
+# stand-alone License paragraph. The Files paragraphs stay those of argop's
+# source tree, as DEP-5 has them.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
 
-set(table "")
-set(components "")
-if(RECORD AND EXISTS "${RECORD}")
-    file(STRINGS "${RECORD}" components)
-    foreach(line IN LISTS components)
+# The lines of a record, or none where there is no record.
+function(argop_record_lines out record)
+    set(lines "")
+    if(record AND EXISTS "${record}")
+        file(STRINGS "${record}" lines)
+    endif()
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# The notices' table of the components of LINES.
+function(argop_notices_table out)
+    set(table "")
+    foreach(line IN LISTS ARGN)
         argop_component_read("${line}")
+        set(how "linked in statically")
+        if(component_link STREQUAL "dynamic")
+            set(how "linked against at run time")
+        endif()
         if(component_origin STREQUAL "builder")
-            string(APPEND table "  ${component_name}\n"
+            string(APPEND table "  ${component_name}, ${how}\n"
                                 "    source:   none known: a file of the builder's own, which no Debian package holds\n"
                                 "    from:     ${component_packages}, SHA-256 ${component_version}\n"
                                 "    linked:   ${component_files}\n"
@@ -37,53 +62,127 @@ if(RECORD AND EXISTS "${RECORD}")
         string(REPLACE " " ";" packages "${component_packages}")
         list(TRANSFORM packages REPLACE "=" " ")
         list(JOIN packages ", " packages)
-        string(APPEND table "  ${component_name}\n"
+        string(APPEND table "  ${component_name}, ${how}\n"
                             "    source:   the Debian source package ${component_source} ${component_version}\n"
                             "    from:     ${packages}\n"
                             "    linked:   ${component_files}\n"
                             "    licence:  ${component_licence}\n")
     endforeach()
-endif()
-if(table STREQUAL "")
-    set(table "  (This build made no record of what it linked: dpkg, which names the\n"
-              "  files' packages, was not found.)\n")
-    string(JOIN "" table ${table})
-endif()
-string(REGEX REPLACE "\n$" "" ARGOP_NOTICES_TABLE "${table}")
+    if(table STREQUAL "")
+        set(table "  (This build made no record of what it linked: dpkg, which names the\n"
+                  "  files' packages, was not found.)\n")
+        string(JOIN "" table ${table})
+    endif()
+    string(REGEX REPLACE "\n$" "" table "${table}")
+    set(${out} "${table}" PARENT_SCOPE)
+endfunction()
 
-include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
+# TEXT with the parts for what the components of LINES do not hold left out.
+function(argop_holds out text)
+    set(kept "")
+    string(FIND "${text}" "@HOLDS " at)
+    while(NOT at EQUAL -1)
+        string(SUBSTRING "${text}" 0 ${at} before)
+        string(APPEND kept "${before}")
+        string(SUBSTRING "${text}" ${at} -1 text)
+        if(NOT text MATCHES "^@HOLDS (static|dynamic) ([^@\n]+)@\n")
+            message(FATAL_ERROR "A part for what a program holds begins \"@HOLDS static|dynamic REGEX@\".")
+        endif()
+        set(link "${CMAKE_MATCH_1}")
+        set(regex "${CMAKE_MATCH_2}")
+        string(LENGTH "${CMAKE_MATCH_0}" head)
+        string(FIND "${text}" "\n@END HOLDS@\n" end)
+        if(end EQUAL -1)
+            message(FATAL_ERROR "\"@HOLDS ${link} ${regex}@\" has no \"@END HOLDS@\".")
+        endif()
+        math(EXPR length "${end} + 1 - ${head}")
+        string(SUBSTRING "${text}" ${head} ${length} part)
+        set(held OFF)
+        foreach(line IN LISTS ARGN)
+            argop_component_read("${line}")
+            if(component_link STREQUAL link AND "${component_source} ${component_licence}" MATCHES "${regex}")
+                set(held ON)
+            endif()
+        endforeach()
+        if(held)
+            string(APPEND kept "${part}")
+        endif()
+        math(EXPR end "${end} + 13")
+        string(SUBSTRING "${text}" ${end} -1 text)
+        string(FIND "${text}" "@HOLDS " at)
+    endwhile()
+    string(APPEND kept "${text}")
+    set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
 
-if(EXISTS "${COPYRIGHT}.in")
+# A field's continuation lines: at most 76 columns, each after a space.
+function(argop_wrap out text)
+    string(REPLACE " " ";" words "${text}")
+    set(wrapped "")
+    set(line "")
+    foreach(word IN LISTS words)
+        string(LENGTH "${line} ${word}" length)
+        if(line AND length GREATER 76)
+            string(APPEND wrapped "${line}\n")
+            set(line " ${word}")
+        else()
+            string(APPEND line " ${word}")
+        endif()
+    endforeach()
+    string(APPEND wrapped "${line}")
+    string(REGEX REPLACE "^ " "" wrapped "${wrapped}")
+    set(${out} "${wrapped}" PARENT_SCOPE)
+endfunction()
+
+# "A, B and C".
+function(argop_and out)
+    list(LENGTH ARGN count)
+    set(joined "${ARGN}")
+    if(count GREATER 1)
+        set(names "${ARGN}")
+        list(POP_BACK names last)
+        list(JOIN names ", " joined)
+        set(joined "${joined} and ${last}")
+    endif()
+    set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+
+argop_record_lines(components "${RECORD}")
+argop_record_lines(static_components "${STATIC_RECORD}")
+if(NOT STATIC_RECORD)
+    set(static_components "${components}")
+endif()
+
+if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
     set(names "")
+    set(shared "")
     set(holders "")
     set(licences "")
     set(unknown "")
     foreach(line IN LISTS components)
         argop_component_read("${line}")
-        if(component_origin STREQUAL "builder")
+        if(component_link STREQUAL "dynamic")
+            list(APPEND shared "the ${component_name}")
+        elseif(component_origin STREQUAL "builder")
             # Neither its holders nor its licence are known: the comment
             # names it.
             list(APPEND names "${component_name}")
             string(APPEND unknown " ${component_name} (${component_packages}, SHA-256 ${component_version}),")
-            continue()
+        else()
+            list(APPEND names "the ${component_name}")
+            string(APPEND holders "\n ${component_copyright} (${component_name})")
+            string(REPLACE " AND " ";" licence "${component_licence}")
+            list(APPEND licences ${licence})
         endif()
-        list(APPEND names "the ${component_name}")
-        string(APPEND holders "\n ${component_copyright} (${component_name})")
-        string(REPLACE " AND " ";" licence "${component_licence}")
-        list(APPEND licences ${licence})
     endforeach()
-    if(NOT names)
-        message(FATAL_ERROR "${COPYRIGHT}: a static program's copyright file names what it holds, and ${RECORD} "
-                            "names nothing.")
-    endif()
     list(REMOVE_DUPLICATES licences)
     set(short Expat)
     set(paragraphs "")
     foreach(licence IN LISTS licences)
         string(REPLACE " " "_" file "${licence}")
-        set(file "${LICENCES}/${file}.txt")
+        set(file "${PACKAGING}/licences/${file}.txt")
         if(NOT EXISTS "${file}")
-            message(FATAL_ERROR "The program holds a part under ${licence}, which ${LICENCES} gives no paragraph for.")
+            message(FATAL_ERROR "The program holds a part under ${licence}, which ${PACKAGING}/licences gives no paragraph for.")
         endif()
         file(READ "${file}" paragraph)
         if(NOT paragraph MATCHES "^License: ([^\n]+)\n")
@@ -93,34 +192,17 @@ if(EXISTS "${COPYRIGHT}.in")
         string(REGEX REPLACE "\n$" "" paragraph "${paragraph}")
         string(APPEND paragraphs "\n\n${paragraph}")
     endforeach()
-    list(LENGTH names count)
-    if(count GREATER 1)
-        list(POP_BACK names last)
-        list(JOIN names ", " held)
-        set(held "${held} and ${last}")
-    else()
-        set(held "${names}")
+    set(comment copyright-shared.txt)
+    if(names)
+        set(comment copyright-static.txt)
     endif()
-    # A field's continuation lines: at most 76 columns, each after a space.
-    function(argop_wrap out text)
-        string(REPLACE " " ";" words "${text}")
-        set(wrapped "")
-        set(line "")
-        foreach(word IN LISTS words)
-            string(LENGTH "${line} ${word}" length)
-            if(line AND length GREATER 76)
-                string(APPEND wrapped "${line}\n")
-                set(line " ${word}")
-            else()
-                string(APPEND line " ${word}")
-            endif()
-        endforeach()
-        string(APPEND wrapped "${line}")
-        string(REGEX REPLACE "^ " "" wrapped "${wrapped}")
-        set(${out} "${wrapped}" PARENT_SCOPE)
-    endfunction()
+    file(READ "${PACKAGING}/${comment}" ARGOP_COPYRIGHT_COMMENT)
+    string(STRIP "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT)
+    argop_and(held ${names})
     argop_wrap(ARGOP_COPYRIGHT_HELD "${held}")
     argop_wrap(ARGOP_COPYRIGHT_LICENCE "${short}")
+    argop_and(shared ${shared})
+    argop_wrap(ARGOP_COPYRIGHT_SHARED "${shared}")
     if(unknown)
         string(REGEX REPLACE ",$" "" unknown "${unknown}")
         string(APPEND holders "\n Not known here, for the files of their own that whoever built it linked\n"
@@ -129,6 +211,7 @@ if(EXISTS "${COPYRIGHT}.in")
     set(ARGOP_COPYRIGHT_HOLDERS "${holders}")
     # Each licence's stand-alone paragraph, after the Expat licence's.
     set(ARGOP_COPYRIGHT_PARTS "${paragraphs}")
+    string(CONFIGURE "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT @ONLY)
     file(READ "${COPYRIGHT}.in" text)
     string(CONFIGURE "${text}" text @ONLY)
     argop_write_if_changed("${COPYRIGHT}" "${text}")
@@ -137,7 +220,13 @@ endif()
 file(GLOB templates "${DIR}/*/THIRD-PARTY-NOTICES.txt.in")
 foreach(template IN LISTS templates)
     string(REGEX REPLACE "\\.in$" "" notices "${template}")
+    set(lines "${components}")
+    if(template MATCHES "/tarball/[^/]*$")
+        set(lines "${static_components}")
+    endif()
+    argop_notices_table(ARGOP_NOTICES_TABLE ${lines})
     file(READ "${template}" text)
+    argop_holds(text "${text}" ${lines})
     string(CONFIGURE "${text}" text @ONLY)
     if(template MATCHES "/zip/[^/]*$")
         string(REPLACE "\n" "\r\n" text "${text}")

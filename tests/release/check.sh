@@ -140,7 +140,7 @@ texts() { # ROOT VERSION
                 groff -man -Tutf8 -P-cbou -ww "$work/page" 2>"$work/groff" >"$work/rendered" || true
                 sed "s|^|man $rel: groff says |" "$work/groff"
                 echo "man $rel: sections $(grep -E '^[A-Z][A-Z ]+$' "$work/rendered" | tr '\n' ' ')"
-                echo "man $rel: says the program is linked $(tr -s ' \n' '  ' <"$work/rendered" | grep -o 'program is linked [a-z]*' | head -1 | sed 's/.* //')"
+                echo "man $rel: says the programs are linked $(tr -s ' \n' '  ' <"$work/rendered" | grep -o 'is linked [a-z]*' | sed 's/.* //' | tr '\n' ' ')"
                 echo "man $rel: the title's version is $(sed -n 's/^\.TH .* "argop \([^"]*\)".*/\1/p' "$work/page")"
             fi
             ;;
@@ -505,7 +505,7 @@ PY
     mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt)" ;;
     file-missing) rm "$(first_named "$x" argop.1.gz README.txt LICENSE)" ;;
     built-using-dropped) sed -i '/^Built-Using:/d' "$x/DEBIAN/control" ;;
-    built-using-of-another-version) sed -i '/^Built-Using:/s/glibc (= [^)]*)/glibc (= 2.0-1)/' "$x/DEBIAN/control" ;;
+    built-using-of-another-version) sed -i '/^Built-Using:/s/\(gcc-[0-9]*\) (= [^)]*)/\1 (= 2.0-1)/' "$x/DEBIAN/control" ;;
     depends-dropped) sed -i '/^Depends:/d' "$x/DEBIAN/control" ;;
     *)
         echo "check.sh: nothing to break called $what" >&2
@@ -612,9 +612,7 @@ signed-checksums) # SCRIPT CMAKE DIR FILE...
     gpg --batch --quiet --passphrase '' --quick-gen-key 'argop test signer <test@argop.invalid>' ed25519 sign never
     key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
     gpg --batch --export "$key" >"$work/signer.gpg"
-    mkdir "$work/release"
-    for file; do cp "$dir/$file" "$work/release/"; done
-    "$cmake" -DDIR="$work/release" -DKEY="$key" -DGPG="$(command -v gpg)" -P "$script"
+    "$0" checksum-list "$script" "$cmake" "$dir" "$work/release" "$key" "$@"
     "$0" verify-checksums "$work/release" "$work/signer.gpg"
     cp -r "$work/release" "$work/changed-file"
     printf 'x' >>"$work/changed-file/$1"
@@ -627,6 +625,15 @@ signed-checksums) # SCRIPT CMAKE DIR FILE...
     cp "$work/release/$1" "$work/unlisted/$1.copy"
     must_fail "names no $1.copy" verify-checksums "$work/unlisted" "$work/signer.gpg"
     echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list and an unlisted file fail"
+    ;;
+checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
+    # The release step's list, and its signature with KEY where one is
+    # given, over copies of FILEs in OUT.
+    script=$1 cmake=$2 dir=$3 out=$4 key=$5
+    shift 5
+    mkdir -p "$out"
+    for file; do cp "$dir/$file" "$out/"; done
+    "$cmake" -DDIR="$out" -DKEY="$key" -DGPG="$(command -v gpg)" -P "$script"
     ;;
 verify-checksums) # DIR KEYRING
     # As a user checks a release: the signature of the list with the
@@ -684,8 +691,11 @@ write-record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
     ;;
 deb-lintian) # DEB
     need lintian
-    lintian --fail-on error,warning,info --display-info "$1"
-    echo "lintian: nothing to report"
+    # Its infos are shown, and fail nothing: hardening-no-fortify-functions
+    # says that the program calls no libc function in its checked form,
+    # which is so (docs/hardening.md).
+    lintian --no-override --fail-on error,warning --display-info "$1"
+    echo "lintian, with no override: no error and no warning"
     ;;
 deb-copyright) # DEB
     # The copyright file as Debian's tools read a machine-readable one
@@ -704,20 +714,22 @@ deb-copyright) # DEB
     cat "$work/cme"
     echo "cme check dpkg-copyright passes the copyright file"
     ;;
-deb-install) # DEB BUILT-ARGOP EXPECTED pie|static [EMULATOR...]
+deb-install) # DEB BUILT-ARGOP EXPECTED [EMULATOR...]
     # A real dpkg install into an empty root of its own, then one run of
     # the installed program, and its ELF hardening as installed. A package
     # of another architecture is installed all the same, and its program
-    # runs under the emulator.
+    # runs under the emulator. The root is empty: the C library that the
+    # .deb depends on is the system's (or the emulator's), which the
+    # program finds when it runs.
     need dpkg groff readelf
-    deb=$1 built=$2 expected=$3 kind=$4
-    shift 4
+    deb=$1 built=$2 expected=$3
+    shift 3
     root=$work/root
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
     touch "$root/var/lib/dpkg/status"
     foreign=()
     [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] || foreign=(--force-architecture)
-    dpkg --root="$root" --force-script-chrootless "${foreign[@]}" -i "$deb"
+    dpkg --root="$root" --force-script-chrootless --force-depends "${foreign[@]}" -i "$deb"
     same_run "$built" "$root/usr/bin/argop" "$expected" "$@"
     # A pipe or a process substitution would hide a zcat that fails.
     zcat "$root/usr/share/man/man1/argop.1.gz" >"$work/argop.1"
@@ -727,24 +739,24 @@ deb-install) # DEB BUILT-ARGOP EXPECTED pie|static [EMULATOR...]
     grep -E 'Elf file type|GNU_STACK|GNU_RELRO' "$work/segments"
     grep -q 'GNU_STACK.* RW ' "$work/segments" # not executable
     grep -q 'GNU_RELRO' "$work/segments"
-    if [[ $kind == pie ]]; then
-        readelf -d "$root/usr/bin/argop" >"$work/dynamic"
-        grep -q 'FLAGS_1.*NOW.*PIE' "$work/dynamic"
-        echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
-    else
-        grep -q 'Elf file type is EXEC' "$work/segments"
-        echo "the installed argop runs, its man page renders, and it is a static program with RELRO"
-    fi
+    readelf -d "$root/usr/bin/argop" >"$work/dynamic"
+    grep -q 'FLAGS_1.*NOW.*PIE' "$work/dynamic"
+    echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
     ;;
 deb-built-using) # DEB
-    # The static program's C and C++ runtime, by its source packages: each
-    # at a version that a package on this machine, which built it, was made
-    # from (its own source, or one that its Built-Using names).
+    # The C++ runtime that the program holds, by its source package, and
+    # not the C library, which it is linked against: each at a version
+    # that a package on this machine, which built it, was made from (its
+    # own source, or one that its Built-Using names).
     need dpkg-deb dpkg-query
     field=$(dpkg-deb -f "$1" Built-Using)
     echo "Built-Using: $field"
-    if [[ $field != *'glibc (= '* || $field != *'gcc-'* ]]; then
-        echo "Built-Using names no glibc and GCC: '$field'" >&2
+    if [[ $field != *'gcc-'* ]]; then
+        echo "Built-Using names no GCC: '$field'" >&2
+        exit 1
+    fi
+    if [[ $field == *'glibc (= '* ]]; then
+        echo "Built-Using names glibc, which the program is linked against, not with: '$field'" >&2
         exit 1
     fi
     dpkg-query -W -f='${source:Package} (= ${source:Version})\n${Built-Using}\n' |
@@ -753,19 +765,31 @@ deb-built-using) # DEB
         grep -qxF -- "$entry" "$work/known" || { echo "Built-Using names $entry, which no package here was made from" >&2; exit 1; }
     done < <(sed 's/, /\n/g' <<<"$field")
     ;;
-deb-shared) # DEB
-    # A build against the shared libraries names them, and says that it
-    # holds no part of them; the C library that it asks for has every
+deb-depends) # DEB
+    # The .deb names the package of each shared library that its program
+    # needs (readelf's DT_NEEDED); the C library that it asks for has every
     # version that the program needs, those of the ABI's features (which
     # dpkg-shlibdeps, reading symbols, does not see) among them.
     need dpkg-deb readelf
     depends=$(dpkg-deb -f "$1" Depends)
     echo "Depends: $depends"
-    grep -E 'libc6.*libstdc\+\+6|libstdc\+\+6.*libc6' <<<"$depends"
     dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
-    tar -xOf "$work/data.tar" "./usr/share/doc/$(dpkg-deb -f "$1" Package)/copyright" >"$work/copyright"
-    grep -q 'holds no' "$work/copyright"
     tar -xf "$work/data.tar" -C "$work" ./usr/bin/argop
+    readelf -dW "$work/usr/bin/argop" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$work/needed"
+    [[ -s $work/needed ]] || { echo "the .deb's program needs no shared library" >&2; exit 1; }
+    while read -r library; do
+        case $library in
+        libc.so.6 | ld*.so.*) package=libc6 ;;
+        libstdc++.so.6) package=libstdc++6 ;;
+        libgcc_s.so.1) package=libgcc-s1 ;;
+        libm.so.6) package=libc6 ;;
+        *) echo "the program needs $library, which this check knows no package of" >&2; exit 1 ;;
+        esac
+        if ! grep -qE "(^|, )$package( |,|$)" <<<"$depends"; then
+            echo "the program needs $library, and Depends names no $package" >&2
+            exit 1
+        fi
+    done <"$work/needed"
     readelf -VW "$work/usr/bin/argop" >"$work/versions"
     awk '/File: / { file = $0 } /Name: GLIBC_/ && file ~ /File: libc\.so/ { print $3 }' "$work/versions" |
         sort -u >"$work/needs"
@@ -786,7 +810,7 @@ deb-shared) # DEB
             exit 1
         fi
     done <"$work/needs"
-    echo "the .deb declares its shared libraries, and libc6 (>= $declared) has all of $(tr '\n' ' ' <"$work/needs")"
+    echo "the .deb declares the packages of $(tr '\n' ' ' <"$work/needed")and libc6 (>= $declared) has all of $(tr '\n' ' ' <"$work/needs")"
     ;;
 elf-linkage) # PROGRAM static|shared
     # What the release files promise: a static program needs no library and
@@ -807,26 +831,25 @@ elf-linkage) # PROGRAM static|shared
         echo "${1##*/} is linked against the shared C library, through the dynamic loader"
     fi
     ;;
-debug-file) # TARBALL PROGRAM-IN-IT DEB DEBUG-FILE
-    # The debug information beside the tarball belongs to the program in
-    # both packages: the same build ID, and the debug sections it lacks.
-    need readelf dpkg-deb
-    build_id() { readelf -n "$1" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p'; }
+debug-file) # TARBALL PROGRAM-IN-IT DEBUG-FILE
+    # The debug information beside the tarball belongs to its program: the
+    # same build ID, and the debug sections it lacks.
+    need readelf
+    build_id() { readelf -n "$1" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p' || true; }
     tar -xzf "$1" -C "$work" "$2"
-    dpkg-deb --fsys-tarfile "$3" | tar -xf - -C "$work" ./usr/bin/argop
-    id=$(build_id "$4") in_tarball=$(build_id "$work/$2") in_deb=$(build_id "$work/usr/bin/argop")
-    if [[ -z $id || $id != "$in_tarball" || $id != "$in_deb" ]]; then
-        echo "build IDs differ: ${4##*/} '$id', the tarball's program '$in_tarball', the .deb's '$in_deb'" >&2
+    id=$(build_id "$3") in_tarball=$(build_id "$work/$2")
+    if [[ -z $id || $id != "$in_tarball" ]]; then
+        echo "build IDs differ: ${3##*/} '$id', the tarball's program '$in_tarball'" >&2
         exit 1
     fi
-    readelf -SW "$4" >"$work/debug-sections"
+    readelf -SW "$3" >"$work/debug-sections"
     readelf -SW "$work/$2" >"$work/program-sections"
     grep -q '\.debug_info' "$work/debug-sections"
     if grep -q '\.debug_' "$work/program-sections"; then
         echo "the packaged program still holds debug sections" >&2
         exit 1
     fi
-    echo "${4##*/} has the build ID $id of the stripped program in both packages"
+    echo "${3##*/} has the build ID $id of the tarball's stripped program"
     ;;
 sbom) # RELEASE-FILE SCHEMA
     # The SBOM beside the release file is SPDX 2.3 as its schema has it,
@@ -926,15 +949,17 @@ rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
     root=$work/root
     mkdir -p "$root"
     rpm --root "$root" --initdb
-    rpm --root "$root" --ignorearch -i "$rpmfile"
-    rpm --root "$root" -V argop
+    # The root is empty: the C library that the RPM requires is the
+    # system's, which the program finds when it runs.
+    rpm --root "$root" --ignorearch --nodeps -i "$rpmfile"
+    rpm --root "$root" -V --nodeps argop
     same_run "$built" "$root/usr/bin/argop" "$expected" "$@"
     # Installed without docs, as container images install, it keeps its
     # licences: the files that the RPM itself marks as such.
     bare=$work/bare
     mkdir -p "$bare"
     rpm --root "$bare" --initdb
-    rpm --root "$bare" --ignorearch --excludedocs -i "$rpmfile"
+    rpm --root "$bare" --ignorearch --nodeps --excludedocs -i "$rpmfile"
     rpm -qpL "$rpmfile" >"$work/licences"
     if [[ ! -s $work/licences ]]; then
         echo "${rpmfile##*/} marks no file as a licence" >&2
@@ -977,18 +1002,24 @@ notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
     for path in "$program" "$licence"; do
         [[ -s $root/$path ]] || { echo "${package##*/} holds no $path, or it is empty" >&2; exit 1; }
     done
-    grep -qF "in this release file, $program, is linked" "$work/said"
+    grep -qF "in this release file, $program, holds" "$work/said"
     grep -qF "under the MIT licence ($licence)" "$work/said"
     case $texts in
     -) grep -qF "GNU licences are at https://www.gnu.org/licenses/." "$work/said" ;;
-    /usr/share/common-licenses) grep -qF "in $texts/ (LGPL-2.1, GPL-3)" "$work/said" ;;
+    /usr/share/common-licenses) grep -qF "in $texts/ (GPL-3" "$work/said" ;;
     *)
-        grep -qF "in $texts/ (LGPL-2.1.txt, GPL-3.txt)" "$work/said" ||
-            grep -qF "in the folder $texts/ beside this file" "$work/said"
-        grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$root/$texts/LGPL-2.1.txt"
-        grep -q 'Version 2.1, February 1999' "$root/$texts/LGPL-2.1.txt"
-        grep -q 'GNU GENERAL PUBLIC LICENSE' "$root/$texts/GPL-3.txt"
-        grep -q 'Version 3, 29 June 2007' "$root/$texts/GPL-3.txt"
+        # Each text that the notices name where they say it is.
+        named=$(grep -oE "in (the folder )?$texts/ (beside this file )?\([^)]*\)" "$work/said" | sed 's/.*(//; s/)$//; s/,/ /g')
+        [[ -n $named ]] || { echo "the notices name no licence text in $texts/" >&2; exit 1; }
+        for text in $named; do
+            case $text in
+            LGPL-2.1.txt) heading='GNU LESSER GENERAL PUBLIC LICENSE' version='Version 2.1, February 1999' ;;
+            GPL-3.txt) heading='GNU GENERAL PUBLIC LICENSE' version='Version 3, 29 June 2007' ;;
+            *) echo "the notices name $text, a text that this check does not know" >&2; exit 1 ;;
+            esac
+            grep -q "$heading" "$root/$texts/$text" && grep -q "$version" "$root/$texts/$text" ||
+                { echo "$texts/$text holds no $heading, $version" >&2; exit 1; }
+        done
         ;;
     esac
     echo "${notices#"$work/x/"} names $program and $licence, and the GNU licences' texts in $texts"
