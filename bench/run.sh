@@ -171,13 +171,19 @@ for w in "${workloads[@]}"; do
     fi
 done
 
+# argop and the floor linked each way: the release's two programs (the
+# packages' and the tarball's), the fully shared one, and older ways.
 declare -A boot
-for variant in static static_pie; do
+for variant in fixed static_pie; do
     boot[argop,$variant]=$(startup "$programs/argop_$variant")
     boot[floor,$variant]=$(startup "$programs/floor_$variant")
 done
-boot[argop,packed]=${ins[argop,one]}
-boot[floor,packed]=${ins[floor,one]}
+boot[argop,packed]=$(startup "$root/build/bench/static/argop")
+boot[floor,packed]=$(startup "$programs/floor_packed")
+boot[argop,release]=${ins[argop,one]}
+boot[floor,release]=${ins[floor,one]}
+boot[argop,shared]=$(startup "$programs/argop_shared")
+boot[floor,shared]=${ins[floor,one]}
 
 inherit=1
 for t in "${tools[@]}"; do
@@ -242,11 +248,13 @@ table ins 0 "${workloads[@]}" env >"$blocks/instructions"
     echo "| linked as | argop | floor | argop - floor | argop / printf |"
     echo "|---|---:|---:|---:|---:|"
     declare -A how=(
-        [static]="static (-static), no PIE"
+        [release]="the C library shared, libstdc++ and libgcc linked in: the .deb's and the RPM's"
+        [shared]="libstdc++ and libgcc shared too (ARGOP_SHARED_CXX_RUNTIME)"
+        [fixed]="static (-static), no PIE"
         [static_pie]="static PIE, full RELRO, non-executable stack"
-        [packed]="the same, with packed relative relocations (release)"
+        [packed]="the same, with packed relative relocations: the tarball's"
     )
-    for variant in static static_pie packed; do
+    for variant in release shared fixed static_pie packed; do
         echo "| ${how[$variant]} | ${boot[argop,$variant]} | ${boot[floor,$variant]} | $((boot[argop,$variant] - boot[floor,$variant])) | $(ratio "${boot[argop,$variant]}" "${ins[printf,one]}") |"
     done
 } >"$blocks/startup"
@@ -314,12 +322,12 @@ table rss 0 "${workloads[@]}" >"$blocks/memory"
 
 {
     gap=$((ins[argop,one] - ins[floor,one]))
-    init=$((boot[argop,static] - boot[floor,static]))
+    init=$((boot[argop,fixed] - boot[floor,fixed]))
     echo "| argop's start-up over the floor's | instructions |"
     echo "|---|---:|"
-    echo "| in all (release, empty environment) | $gap |"
-    echo "| the gap without PIE: libstdc++'s stream initialisation | $init |"
-    echo "| the rest: relocating the C++ library's data | $((gap - init)) |"
+    echo "| in all (the .deb's and the RPM's program, empty environment) | $gap |"
+    echo "| the gap linked static without PIE: libstdc++'s stream initialisation | $init |"
+    echo "| the rest: relocating the C++ library's data, in a program that the dynamic loader starts | $((gap - init)) |"
 } >"$blocks/gap"
 
 # The hand-written report with its blocks filled in; a block that the

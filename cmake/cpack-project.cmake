@@ -96,7 +96,7 @@ elseif(CPACK_GENERATOR STREQUAL "DEB")
                         COMMAND_ERROR_IS_FATAL ANY)
         string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" argop_needed "${argop_dynamic}")
         foreach(argop_library IN LISTS argop_needed)
-            if(NOT argop_library MATCHES "\\[(libc\\.so\\.6|ld[-a-z0-9_.]*\\.so\\.[0-9]+)\\]")
+            if(NOT argop_library MATCHES "\\[(lib[cm]\\.so\\.6|ld[-a-z0-9_.]*\\.so\\.[0-9]+)\\]")
                 message(FATAL_ERROR "${CPACK_ARGOP_PROGRAM} needs ${argop_library}, of no package that its "
                                     "Depends names.")
             endif()

@@ -262,9 +262,11 @@ report_code() { # PROGRAM OBJDUMP
 
 # Whether report() calls the failure path of a stack-protector canary:
 # GCC's __stack_chk_fail, or clang's local alias of it, through the PLT in
-# a shared program, or at its local entry point where a function has two.
+# a program linked against the shared C library (POWER's linker names its
+# stub NNNNNNNN.plt_call.__stack_chk_fail@@GLIBC_2.4), or at its local entry
+# point where a function has two.
 has_canary() {
-    grep -qE '<__stack_chk_fail(_local)?(@plt|\+0x[0-9a-f]+)?>' "$work/report"
+    grep -qE '<([0-9a-f]+\.plt_call\.)?__stack_chk_fail(_local)?(@@GLIBC_[0-9.]+)?(@plt|\+0x[0-9a-f]+)?>' "$work/report"
 }
 
 # The view of one release file, or of the program: KIND is deb, rpm,
@@ -464,7 +466,7 @@ PY
     faithfully-repacked) ;;
     notices-cut)
         target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
-        head -66 "$target" >"$work/cut" && cat "$work/cut" >"$target"
+        head -n "$(($(wc -l <"$target") / 2))" "$target" >"$work/cut" && cat "$work/cut" >"$target"
         ;;
     notices-of-another-package)
         # What a table written by hand for another target says.
@@ -785,7 +787,7 @@ deb-depends) # DEB
         libm.so.6) package=libc6 ;;
         *) echo "the program needs $library, which this check knows no package of" >&2; exit 1 ;;
         esac
-        if ! grep -qE "(^|, )$package( |,|$)" <<<"$depends"; then
+        if [[ ", $depends," != *", $package "* && ", $depends," != *", $package,"* ]]; then
             echo "the program needs $library, and Depends names no $package" >&2
             exit 1
         fi
