@@ -305,7 +305,9 @@ table rss 0 "${workloads[@]}" >"$blocks/memory"
         "$(awk -v r="$start_env" 'BEGIN { print r <= 2.5 }')"
     row "start-up at most 2.5 times the floor, an empty environment" "${start} times" \
         "$(awk -v r="$start" 'BEGIN { print r <= 2.5 }')"
-    row "start-up below printf" "${ins[argop,one]} against ${ins[printf,one]}" \
+    row "start-up below printf, the caller's environment" "${ins[argop,env]} against ${ins[printf,env]}" \
+        "$((ins[argop,env] < ins[printf,env]))"
+    row "start-up below printf, an empty environment" "${ins[argop,one]} against ${ins[printf,one]}" \
         "$((ins[argop,one] < ins[printf,one]))"
     row "cost per line at most half of printf's" "${line} of printf's" \
         "$(awk -v r="$line" 'BEGIN { print r <= 0.5 }')"
