@@ -168,6 +168,11 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
             # names it.
             list(APPEND names "${component_name}")
             string(APPEND unknown " ${component_name} (${component_packages}, SHA-256 ${component_version}),")
+        elseif(component_licence STREQUAL "NOASSERTION")
+            # A package's file whose licence packaging/components.txt does
+            # not name (a build that is no release's: a sanitizer's runtime).
+            list(APPEND names "${component_name}")
+            string(APPEND unknown " ${component_name} (${component_source} ${component_version}, from ${component_packages}),")
         else()
             list(APPEND names "the ${component_name}")
             string(APPEND holders "\n ${component_copyright} (${component_name})")
@@ -205,8 +210,8 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
     argop_wrap(ARGOP_COPYRIGHT_SHARED "${shared}")
     if(unknown)
         string(REGEX REPLACE ",$" "" unknown "${unknown}")
-        string(APPEND holders "\n Not known here, for the files of their own that whoever built it linked\n"
-                              " and that no Debian package holds:${unknown}.")
+        string(APPEND holders "\n Not known here, for what the link took that no row of argop's licences\n"
+                              " names:${unknown}.")
     endif()
     set(ARGOP_COPYRIGHT_HOLDERS "${holders}")
     # Each licence's stand-alone paragraph, after the Expat licence's.
