@@ -90,6 +90,13 @@ endif()
 if(NOT taken)
     message(FATAL_ERROR "The link took nothing from the platform: ${MAP}${PROGRAM} holds no record of it.")
 endif()
+# A folder given with -L that holds a libc.a and no libc.so gives the linker
+# that archive for the shared C library too.
+if(NEEDED AND taken MATCHES "(^|;)([^;|]*/libc\\.a)\\|[^;|]+\\|static")
+    message(WARNING "${PROGRAM} is linked against the shared C library, and the link took ${CMAKE_MATCH_2} into it: "
+                    "such a program does not run. Give that folder to the static program's link alone "
+                    "(cmake --build BUILD --target argop_static).")
+endif()
 
 # The Debian package of a file, under its own path or the real one; with
 # the merged /usr, dpkg knows /lib/... for what lies in /usr/lib/...
