@@ -600,32 +600,44 @@ checksums) # DIR FILE...
         sha256sum -c "$file.sha256"
     done
     ;;
-signed-checksums) # SCRIPT CMAKE DIR FILE...
-    # The checksum list, made by the release step from copies of FILEs in
-    # a folder of their own and signed with a key made for the test, in a
-    # GnuPG home of its own: it verifies as a user verifies it, and fails
-    # once a file, or the list, is changed.
-    need gpg gpgv sha256sum
-    script=$1 cmake=$2 dir=$3
-    shift 3
+with-throwaway-key) # COMMAND...
+    # COMMAND with a signing key made for it alone, in a GnuPG home of its
+    # own that goes with it: ARGOP_SIGNING_KEY is its fingerprint, and
+    # SIGNER_KEYRING the file of its public key, as a user is given it.
+    need gpg
     export GNUPGHOME=$work/gnupg
     mkdir -m 0700 "$GNUPGHOME"
     trap 'gpgconf --kill all >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
     gpg --batch --quiet --passphrase '' --quick-gen-key 'argop test signer <test@argop.invalid>' ed25519 sign never
-    key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
-    gpg --batch --export "$key" >"$work/signer.gpg"
-    "$0" checksum-list "$script" "$cmake" "$dir" "$work/release" "$key" "$@"
-    "$0" verify-checksums "$work/release" "$work/signer.gpg"
+    ARGOP_SIGNING_KEY=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+    SIGNER_KEYRING=$work/signer.gpg
+    gpg --batch --export "$ARGOP_SIGNING_KEY" >"$SIGNER_KEYRING"
+    export ARGOP_SIGNING_KEY SIGNER_KEYRING
+    "$@"
+    ;;
+signed-checksums) # SCRIPT CMAKE DIR FILE...
+    # The checksum list, made by the release step from copies of FILEs in
+    # a folder of their own and signed with a throwaway key: it verifies
+    # as a user verifies it, and fails once a file, or the list, is changed.
+    if [[ -z ${SIGNER_KEYRING:-} ]]; then
+        "$0" with-throwaway-key "$0" signed-checksums "$@"
+        exit
+    fi
+    need gpgv sha256sum
+    script=$1 cmake=$2 dir=$3
+    shift 3
+    "$0" checksum-list "$script" "$cmake" "$dir" "$work/release" "$ARGOP_SIGNING_KEY" "$@"
+    "$0" verify-checksums "$work/release" "$SIGNER_KEYRING"
     cp -r "$work/release" "$work/changed-file"
     printf 'x' >>"$work/changed-file/$1"
-    must_fail "$1: FAILED" verify-checksums "$work/changed-file" "$work/signer.gpg"
+    must_fail "$1: FAILED" verify-checksums "$work/changed-file" "$SIGNER_KEYRING"
     cp -r "$work/release" "$work/changed-list"
     first=$(head -c 1 "$work/changed-list/SHA256SUMS")
     sed -i "1s/^./$([[ $first == 0 ]] && echo 1 || echo 0)/" "$work/changed-list/SHA256SUMS"
-    must_fail "BAD signature" verify-checksums "$work/changed-list" "$work/signer.gpg"
+    must_fail "BAD signature" verify-checksums "$work/changed-list" "$SIGNER_KEYRING"
     cp -r "$work/release" "$work/unlisted"
     cp "$work/release/$1" "$work/unlisted/$1.copy"
-    must_fail "names no $1.copy" verify-checksums "$work/unlisted" "$work/signer.gpg"
+    must_fail "names no $1.copy" verify-checksums "$work/unlisted" "$SIGNER_KEYRING"
     echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list and an unlisted file fail"
     ;;
 checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
