@@ -158,7 +158,10 @@ function(argop_program target)
     if(argop_elf_hardening AND ARGV1 STREQUAL "STATIC")
         target_link_options(${target} PRIVATE ${argop_static_link_hardening} ${argop_static_link})
     elseif(argop_elf_hardening)
-        target_link_options(${target} PRIVATE ${argop_link_hardening} -pie)
+        # Only the shared libraries that it calls, and only the GNU hash
+        # table, whichever compiler drives the link (clang adds libm, and
+        # a table that no loader of today reads).
+        target_link_options(${target} PRIVATE ${argop_link_hardening} -pie LINKER:--as-needed LINKER:--hash-style=gnu)
         if(NOT ARGOP_SHARED_CXX_RUNTIME)
             target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
         endif()

@@ -257,6 +257,7 @@ report_code() { # PROGRAM OBJDUMP
     }
     awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
              on && /^$/ { on = 0 } on' "$work/code" >"$work/report"
+    report_program=$1
     [[ -s $work/report ]] || { echo "no report() in ${1##*/}" >&2; exit 1; }
 }
 
@@ -266,7 +267,21 @@ report_code() { # PROGRAM OBJDUMP
 # stub NNNNNNNN.plt_call.__stack_chk_fail@@GLIBC_2.4), or at its local entry
 # point where a function has two.
 has_canary() {
-    grep -qE '<([0-9a-f]+\.plt_call\.)?__stack_chk_fail(_local)?(@@GLIBC_[0-9.]+)?(@plt|\+0x[0-9a-f]+)?>' "$work/report"
+    grep -qE '<([0-9a-f]+\.plt_call\.)?__stack_chk_fail(_local)?(@@GLIBC_[0-9.]+)?(@plt|\+0x[0-9a-f]+)?>' "$work/report" &&
+        return
+    # A disassembler that names no PLT entry (llvm-objdump 14 shows
+    # <.plt+0x3e0>): the stub that report() calls jumps through a GOT slot,
+    # whose relocation names the function.
+    local stub slot
+    readelf -rW "$report_program" >"$work/plt-relocations" 2>/dev/null || return 1
+    for stub in $(sed -nE 's/.*call[a-z]*[[:space:]]+(0x)?([0-9a-f]+) <\.plt(\.sec)?\+0x[0-9a-f]+>.*/\2/p' "$work/report" | sort -u); do
+        slot=$(awk -v stub="$stub" '$1 == stub ":" { on = 1 } on && /jmp/ { if (match($0, /# (0x)?[0-9a-f]+/)) print substr($0, RSTART + 2, RLENGTH - 2); exit }' "$work/code" |
+            sed 's/^0x//; s/^0*//')
+        [[ -n $slot ]] || continue
+        awk -v slot="$slot" '{ offset = $1; sub(/^0*/, "", offset) } offset == slot && /__stack_chk_fail/ { found = 1 } END { exit !found }' \
+            "$work/plt-relocations" && return
+    done
+    return 1
 }
 
 # The view of one release file, or of the program: KIND is deb, rpm,
@@ -1099,13 +1114,14 @@ elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     head -3 "$work/report"
     if ! has_canary; then
         # Where code calls through a register, as MIPS does through its
-        # GOT, the call shows no name: the relocations of argop's own
-        # object of report() name what it calls.
+        # GOT, or the disassembler names no PLT entry (llvm-objdump 14
+        # shows <.plt+0x3e0>), the call shows no name: the relocations of
+        # argop's own object of report() name what it calls.
         found=0
         for object; do
             [[ $object == *report.cpp* || ${object##*/} == libargop_report.a ]] || continue
             readelf -rW "$object" >"$work/relocations"
-            grep -qE 'R_[A-Z0-9]+_(CALL16|CALL_HI16|CALL_LO16|JALR|PLT32|CALL26|JUMP_SLOT)[[:space:]].*__stack_chk_fail' \
+            grep -qE 'R_[A-Z0-9_]+_(CALL16|CALL_HI16|CALL_LO16|JALR|PLT32|CALL26|JUMP_SLOT)[[:space:]].*__stack_chk_fail' \
                 "$work/relocations" && found=1
         done
         if ((!found)); then
