@@ -63,8 +63,13 @@ int run(int argc, char const* const argv[])
     // With libstdc++, cout then keeps a buffer of its own rather than
     // handing each insertion to C stdio, which makes a report line about a
     // fifth cheaper; MSVC's cout writes through stdout either way. Nothing
-    // else in the program writes through stdio.
-    std::ios_base::sync_with_stdio(false);
+    // else in the program writes through stdio. The buffer is allocated
+    // here: memory that runs out this early ends the run before any line.
+    try {
+        std::ios_base::sync_with_stdio(false);
+    } catch (...) {
+        return failed();
+    }
 #ifdef _WIN32
     // A console shows what it is given in UTF-16 alone: while standard
     // output is one, the report gathers in a string, at most what the

@@ -532,6 +532,38 @@ TEST(out_of_memory, while_the_arguments_are_converted_nothing_is_written)
 }
 #endif
 
+// Memory that runs out at any one allocation of a run, from the first,
+// which start-up makes before the first line, ends it with status 1 and the
+// message, after the lines that were finished, unless what asked for it
+// does without (a sanitizer's runtime may); it never aborts.
+TEST(out_of_memory, at_any_allocation_ends_the_run_with_the_message)
+{
+    std::vector<std::string> const args{"a", "bc"};
+    std::string const report = as_written(lines(args));
+    auto const counted = run_with("ARGOP_OOM_NTH", "count", argop_oom, args);
+    ASSERT_EQ(counted.status, 0);
+    ASSERT_EQ(counted.out, report);
+    long const allocations = std::strtol(counted.err.c_str(), nullptr, 10);
+    if (allocations == 0 && ARGOP_MAY_SKIP) {
+        GTEST_SKIP() << "the allocator counted no allocation: a sanitizer's runtime makes them";
+    }
+    ASSERT_GT(allocations, 0) << counted.err;
+    int ended = 0;
+    for (long n = 1; n <= allocations; ++n) {
+        auto const got = run_with("ARGOP_OOM_NTH", std::to_string(n).c_str(), argop_oom, args);
+        EXPECT_EQ(got.signal, 0) << "allocation " << n;
+        if (got.status == 0 && got.err.empty()) {
+            EXPECT_EQ(got.out, report) << "allocation " << n;
+            continue;
+        }
+        ++ended;
+        EXPECT_EQ(got.status, 1) << "allocation " << n;
+        EXPECT_EQ(got.err, as_written("argop: memory exhausted\n")) << "allocation " << n;
+        EXPECT_EQ(report.substr(0, got.out.size()), got.out) << "allocation " << n;
+    }
+    EXPECT_GT(ended, 0) << "no allocation of " << allocations << " ended the run";
+}
+
 // Small arguments, which any operation turns into results well below the
 // limit, go through: the failures above are the large argument's.
 TEST(out_of_memory, allocator_lets_small_runs_through)

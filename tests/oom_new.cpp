@@ -1,7 +1,9 @@
-// Test-only allocator: allocations of ARGOP_OOM_LIMIT bytes or more fail, as if memory ran out.
+// Test-only allocator: the ARGOP_OOM_NTH allocation fails, as do those of ARGOP_OOM_LIMIT and up.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -18,11 +20,29 @@ long large_ones_left()
     return left--;
 }
 
+// Whether this is the allocation, counted from the first of the process,
+// that ARGOP_OOM_NTH names: that one fails, whatever its size. With
+// ARGOP_OOM_NTH=count none does, and the process writes how many it made
+// to standard error as it exits.
+long count = 0;
+
+bool is_the_nth()
+{
+    static long const nth = [] {
+        char const* n = std::getenv("ARGOP_OOM_NTH");
+        if (n != nullptr && std::string_view(n) == "count") {
+            std::atexit([] { std::fprintf(stderr, "%ld\n", count); });
+        }
+        return n != nullptr ? std::strtol(n, nullptr, 10) : 0L;
+    }();
+    return ++count == nth;
+}
+
 } // namespace
 
 void* operator new(std::size_t size)
 {
-    if (size < ARGOP_OOM_LIMIT || large_ones_left() > 0) {
+    if (!is_the_nth() && (size < ARGOP_OOM_LIMIT || large_ones_left() > 0)) {
         if (void* p = std::malloc(size == 0 ? 1 : size)) {
             return p;
         }
