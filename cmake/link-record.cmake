@@ -17,13 +17,13 @@
 # files that it loaded, and needs the shared libraries that its DT_NEEDED
 # names. A source whose shared library it needs is linked "dynamic" (its
 # start files, which every program linked against it holds, are under the
-# library's link exception), any other "static". dpkg says which package holds each file, with its
-# version and source package. The file's source is its package's own where
-# a licence row names that source (gcc-mingw-w64, which builds GCC's
-# runtime for Windows); a cross package is built from another package's
-# source and names it in its Built-Using, and there the entry that a row
-# names for the file is the file's source. The record has one line a
-# source package, tab-separated:
+# library's link exception), any other "static". dpkg says which package
+# holds each file, with its version and source package. The file's source
+# is its package's own where a licence row names that source
+# (gcc-mingw-w64, which builds GCC's runtime for Windows); a cross package
+# is built from another package's source and names it in its Built-Using,
+# and there the entry that a row names for the file is the file's source.
+# The record has one line a source package, tab-separated:
 #
 #   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT ORIGIN
 #
