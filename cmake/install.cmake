@@ -89,6 +89,39 @@ function(argop_doc template output)
     file(CONFIGURE OUTPUT "${output}" CONTENT "${kept}" @ONLY)
 endfunction()
 
+# The page made after the link from the configured TEMPLATE, with what the
+# linked program answers and what its operation's source says of it
+# (cmake/doc-examples.cmake); KIND is man or text. A program of another
+# platform runs under its emulator; with none, the page shows no examples.
+set(argop_examples ON)
+set(argop_example_runner "$<TARGET_FILE:argop>")
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(argop_examples OFF)
+    set(argop_example_runner "")
+endif()
+set(argop_example_emulator "")
+if(CMAKE_CROSSCOMPILING)
+    set(argop_example_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+endif()
+# Markers that the page keeps until the link.
+set(ARGOP_OPERATION_SENTENCE "@ARGOP_OPERATION_SENTENCE@")
+set(ARGOP_EXAMPLE "@ARGOP_EXAMPLE@")
+set(ARGOP_EXAMPLE_OD "@ARGOP_EXAMPLE_OD@")
+function(argop_doc_examples template output kind)
+    set(source "")
+    if(argop_operation_source)
+        set(source "${argop_operation_source}")
+    endif()
+    add_custom_command(
+        OUTPUT "${output}"
+        COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${template}" "-DOUTPUT=${output}" "-DKIND=${kind}"
+                "-DPROGRAM=${argop_example_runner}" "-DEMULATOR=${argop_example_emulator}" "-DSOURCE=${source}"
+                "-DSUMMARY=${ARGOP_OPERATION_SUMMARY}" -P "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
+        DEPENDS argop "${template}" ${source} "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
+        COMMENT "Writing ${output} with what the linked program answers"
+        VERBATIM)
+endfunction()
+
 set(argop_package argop)
 if(WIN32)
     set(argop_bindir .)
@@ -175,11 +208,13 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     else()
         argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-mingw.txt)
     endif()
-    argop_doc(docs/windows-readme.txt README.txt)
     # Notepad before Windows 10 shows a text file with bare line feeds as
-    # one long line. The line ends of the lines that a configure puts in
-    # stay as they are, hence the readme's second pass.
-    set(argop_texts "${PROJECT_BINARY_DIR}/README.txt:README.txt" "LICENSE:LICENSE.txt")
+    # one long line: the readme and the licence have CR LF line ends.
+    argop_doc(docs/windows-readme.txt README.txt.in)
+    argop_doc_examples("${PROJECT_BINARY_DIR}/README.txt.in" "${PROJECT_BINARY_DIR}/crlf/README.txt" text)
+    add_custom_target(argop_readme ALL DEPENDS "${PROJECT_BINARY_DIR}/crlf/README.txt")
+    argop_install(FILES "${PROJECT_BINARY_DIR}/crlf/README.txt" DESTINATION . COMPONENT archive)
+    set(argop_texts "LICENSE:LICENSE.txt")
     if(argop_notices)
         # Made with CR LF line ends after the link.
         argop_notices(zip argop.exe LICENSE.txt "" . archive)
@@ -217,9 +252,8 @@ endif()" COMPONENT ${component})
         endif()
         set(argop_static_cross ${CMAKE_CROSSCOMPILING})
     endif()
-    # The operation's sentence as roff reads it: a backslash is an escape.
-    string(REPLACE "\\" "\\e" ARGOP_OPERATION_MAN "${ARGOP_OPERATION_DOC}")
-    argop_doc(docs/argop.1.in argop.1)
+    argop_doc(docs/argop.1.in argop.1.in)
+    argop_doc_examples("${PROJECT_BINARY_DIR}/argop.1.in" "${PROJECT_BINARY_DIR}/argop.1" man)
     set(argop_compressed argop.1)
     # What only argop's own packages carry; inside a parent project the
     # packages are the parent's.

@@ -64,20 +64,21 @@ same_run() { # BUILT-PROGRAM PACKAGED-PROGRAM EXPECTED [EMULATOR...]
 }
 
 # The record of what a release file holds, as its users see it: its
-# metadata, its members with their modes, the texts it ships as their
-# readers read them, and its program's properties. A check compares this
-# view of the real file with the reviewed record in records/; the version
-# stands as VERSION, so that a release changes no line of it.
-version_free() { # VERSION
-    sed "s/${1//./\\.}/VERSION/g"
-}
+# metadata, its members with their modes, every text that it ships whole
+# as its reader reads it (a licence by the canonical text that it is, from
+# licences.sha256), every field of the SBOM beside it, and its program's
+# properties. A check compares this view of the real file with the
+# reviewed record of its kind in records/, where record.py stands
+# placeholders for what varies from release to release or from target to
+# target (NAMES, NAME=VALUE|...: the architecture's names from its row,
+# and the maintainer).
 
 # One section of the record as the real file has it: the view, its lines
-# marked with SECTION, the version as VERSION.
-section_view() { # SECTION KIND FILE VERSION [OBJDUMP]
-    local section=$1
-    shift
-    view "$@" | version_free "$3" | sed "s|^|$section |"
+# marked with SECTION, with the placeholders.
+section_view() { # NAMES SECTION KIND FILE VERSION [OBJDUMP]
+    local names=$1 section=$2
+    shift 2
+    view "$@" | sed "s|^|$section |" | python3 "$here/record.py" placeholders "$2" "$3" "$names"
 }
 
 # Members as "MODE OWNER PATH [FLAGS]", sorted by path; a regular file of
@@ -87,118 +88,11 @@ members() {
            if ($1 ~ /^-/ && $3 == 0) line = line " EMPTY"; print line }' | LC_ALL=C sort -k3
 }
 
-# What the shipped texts under ROOT say: licence texts by the canonical
-# text they are (licences.sha256), the notices' sections, the copyright
-# file's paragraphs and the components they name, the man page's sections
-# and version, a readme's version, and any template marker left in a text.
-texts() { # ROOT VERSION
-    local root=$1 version=$2 file rel name sum
-    find "$root" -type f | LC_ALL=C sort | while IFS= read -r file; do
-        rel=${file#"$root"/}
-        # A template's marker left in a text, compressed or not.
-        case $file in
-        *.gz) zcat "$file" 2>/dev/null ;;
-        *) grep -Iq . "$file" && cat "$file" ;;
-        esac | grep -nE '@[A-Za-z_][A-Za-z0-9_]*@|^@(IF |END@)' | sed "s|^|marker in $rel: |" || true
-        case ${rel##*/} in
-        LICENSE | LICENSE.txt | LGPL-2.1.txt | GPL-3.txt)
-            sum=$(tr -d '\r' <"$file" | sha256sum | cut -d' ' -f1)
-            name=$(awk -v sum="$sum" '$1 == sum { print $2 }' "$here/licences.sha256")
-            echo "text $rel: ${name:-no canonical licence text}"
-            ;;
-        THIRD-PARTY-NOTICES.txt)
-            tr -d '\r' <"$file" >"$work/notices"
-            echo "notices $rel: $(wc -l <"$work/notices") lines"
-            # The table of what the program holds, without Debian's versions.
-            awk -v rel="$rel" '/^    (source|from|licence): / { gsub(/ [0-9][^ ,]*/, ""); sub(/^ +/, ""); print "notices " rel " table: " $0 }' "$work/notices"
-            awk -v rel="$rel" '/^=+$/ && length > 9 { n++; next }
-                /^-+$/ && length > 9 { print "notices " rel " section: " prev }
-                n % 2 == 1 && !seen[n]++ { print "notices " rel " section: " $0 }
-                { prev = $0 }' "$work/notices"
-            ;;
-        copyright)
-            awk -v rel="$rel" 'BEGIN { RS = ""; FS = "\n" }
-                { files = ""; licence = ""
-                  for (i = 1; i <= NF; i++) {
-                      if ($i ~ /^Files:/) files = $i "; "
-                      if ($i ~ /^License:/) licence = $i
-                  }
-                  if (licence == "") {
-                      # The header: what its comment begins with.
-                      for (i = 1; i <= NF; i++) if ($i ~ /^Comment:/) print "copyright " rel ": " $i
-                      next
-                  }
-                  names = ""
-                  split("GNU C Library,GCC runtime libraries,libstdc++,libgcc", known, ",")
-                  for (k = 1; k in known; k++) if (index($0, known[k])) names = names ", " known[k]
-                  print "copyright " rel ": " files licence (names == "" ? "" : "; names " substr(names, 3)) }' "$file"
-            ;;
-        *.1.gz)
-            if ! zcat "$file" >"$work/page" 2>/dev/null || [[ ! -s $work/page ]]; then
-                echo "man $rel: EMPTY"
-            else
-                groff -man -Tutf8 -P-cbou -ww "$work/page" 2>"$work/groff" >"$work/rendered" || true
-                sed "s|^|man $rel: groff says |" "$work/groff"
-                echo "man $rel: sections $(grep -E '^[A-Z][A-Z ]+$' "$work/rendered" | tr '\n' ' ')"
-                echo "man $rel: says the programs are linked $(tr -s ' \n' '  ' <"$work/rendered" | grep -o 'is linked [a-z]*' | sed 's/.* //' | tr '\n' ' ')"
-                echo "man $rel: the title's version is $(sed -n 's/^\.TH .* "argop \([^"]*\)".*/\1/p' "$work/page")"
-            fi
-            ;;
-        README.txt)
-            tr -d '\r' <"$file" >"$work/readme"
-            if grep -qF "argop $version" "$work/readme"; then
-                echo "readme $rel: names argop $version"
-            else
-                echo "readme $rel: names no version of argop"
-            fi
-            ;;
-        esac
-    done
-}
-
-# What the SBOM beside a release file says, as a reader of it takes it:
-# the file and the program that it describes, and each component with its
-# licence and how the program holds it. The versions of the components are
-# Debian's and are checked by the sbom check, not recorded.
-sbom_view() { # RELEASE-FILE
-    if [[ ! -e $1.spdx.json ]]; then
-        echo "sbom: NONE"
-        return
-    fi
-    python3 - "$1" <<'PY'
-import hashlib, json, os, sys
-release = sys.argv[1]
-try:
-    doc = json.load(open(release + ".spdx.json"))
-except ValueError as e:
-    print("sbom: not JSON:", e)
-    sys.exit()
-packages = {p.get("SPDXID"): p for p in doc.get("packages", [])}
-described = [packages.get(i, {}) for i in doc.get("documentDescribes", [])]
-print("sbom:", doc.get("spdxVersion"), "describing", ", ".join(p.get("name", "?") for p in described))
-sha = hashlib.sha256(open(release, "rb").read()).hexdigest()
-for p in described:
-    sums = [c.get("checksumValue") for c in p.get("checksums", []) if c.get("algorithm") == "SHA256"]
-    print("sbom: %s %s, file %s, SHA-256 %s, licence %s" % (p.get("name"), p.get("versionInfo"),
-          "named" if p.get("packageFileName") == os.path.basename(release) else "of another name",
-          "of the file" if sums == [sha] else "of another file", p.get("licenseDeclared")))
-    print("sbom: %s as it stands: %s" % (p.get("name"), p.get("licenseConcluded")))
-    for ref in p.get("externalRefs", []):
-        print("sbom: %s %s %s" % (p.get("name"), ref.get("referenceType"), ref.get("referenceLocator")))
-for r in doc.get("relationships", []):
-    kind = r.get("relationshipType")
-    if kind == "DESCRIBES":
-        continue
-    a, b = packages.get(r.get("spdxElementId"), {}), packages.get(r.get("relatedSpdxElement"), {})
-    component = b if kind == "STATIC_LINK" else a
-    print("sbom: %s %s %s, licence %s" % (a.get("name"), kind, b.get("name"), component.get("licenseDeclared")))
-PY
-}
-
 # The properties that the docs promise of a program, read from its headers
 # and its code.
-program_view() { # PROGRAM OBJDUMP
+program_view() { # PROGRAM OBJDUMP [OBJECT...]
     local program=$1 objdump=$2
+    shift 2
     if [[ $(head -c 2 "$program") == MZ ]]; then
         TZ=UTC "$objdump" -p "$program" >"$work/pe"
         echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
@@ -232,7 +126,7 @@ program_view() { # PROGRAM OBJDUMP
     fi
     echo "RELRO: $relro"
     report_code "$program" "$objdump"
-    echo "report() canary: $(has_canary && echo checked || echo NONE)"
+    echo "report() canary: $(has_canary "$@" && echo checked || echo NONE)"
     local pad=none
     [[ $(head -1 "$work/report") =~ endbr(64|32)|bti[[:space:]]+c ]] && pad=${BASH_REMATCH[0]}
     echo "report() landing pad: $pad"
@@ -265,8 +159,10 @@ report_code() { # PROGRAM OBJDUMP
 # GCC's __stack_chk_fail, or clang's local alias of it, through the PLT in
 # a program linked against the shared C library (POWER's linker names its
 # stub NNNNNNNN.plt_call.__stack_chk_fail@@GLIBC_2.4), or at its local entry
-# point where a function has two.
-has_canary() {
+# point where a function has two. OBJECTS are argop's own objects or
+# archives, which the last resort reads. The record's view and the
+# hardening check both ask this alone.
+has_canary() { # [OBJECT...]
     grep -qE '<([0-9a-f]+\.plt_call\.)?__stack_chk_fail(_local)?(@@GLIBC_[0-9.]+)?(@plt|\+0x[0-9a-f]+)?>' "$work/report" &&
         return
     # A disassembler that names no PLT entry (llvm-objdump 14 shows
@@ -281,26 +177,38 @@ has_canary() {
         awk -v slot="$slot" '{ offset = $1; sub(/^0*/, "", offset) } offset == slot && /__stack_chk_fail/ { found = 1 } END { exit !found }' \
             "$work/plt-relocations" && return
     done
+    # Where code calls through a register, as MIPS does through its GOT,
+    # the call shows no name: the relocations of argop's own object of
+    # report() name what it calls.
+    local object
+    for object; do
+        [[ $object == *report.cpp* || ${object##*/} == libargop_report.a ]] || continue
+        readelf -rW "$object" >"$work/relocations"
+        grep -qE 'R_[A-Z0-9_]+_(CALL16|CALL_HI16|CALL_LO16|JALR|PLT32|CALL26|JUMP_SLOT)[[:space:]].*__stack_chk_fail' \
+            "$work/relocations" && return
+    done
     return 1
 }
 
 # The view of one release file, or of the program: KIND is deb, rpm,
 # tarball, zip or program.
-view() { # KIND FILE VERSION [OBJDUMP]
+view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
     local kind=$1 file=$2 version=$3 x=$work/view
     rm -rf "$x" && mkdir -p "$x"
     case $kind in
     deb)
-        for field in Package Source Architecture Depends Pre-Depends Built-Using Provides Conflicts Replaces Section; do
-            # Built-Using names the packages; their versions are Debian's.
-            echo "field $field: $(dpkg-deb -f "$file" "$field" | sed 's/ (= [^)]*)//g')"
-        done
+        # The control file whole, a field a line as dpkg shows it.
+        dpkg-deb -f "$file" | sed '/^$/d; s/^/field /'
         # The root, which some packers list as ./, is no member of its own.
         dpkg-deb -c "$file" | awk '$6 != "./" { print $1, $2, $3, $6 }' | members
         dpkg-deb -x "$file" "$x"
         ;;
     rpm)
-        rpm -qp --qf 'field Name: %{NAME}\nfield Arch: %{ARCH}\nfield License: %{LICENSE}\n' "$file"
+        rpm -qp --qf 'field Name: %{NAME}\nfield Version: %{VERSION}\nfield Release: %{RELEASE}\nfield Arch: %{ARCH}
+field License: %{LICENSE}\nfield Summary: %{SUMMARY}\nfield URL: %{URL}\nfield Group: %{GROUP}\nfield Vendor: %{VENDOR}
+field Packager: %{PACKAGER}\nfield Size: %{SIZE}\n' "$file"
+        rpm -qp --qf '%{DESCRIPTION}\n' "$file" | sed 's/^/field Description| /'
+        rpm -qp --changelog "$file" | sed 's/^/field Changelog| /'
         rpm -qp --requires "$file" | sed 's/^/field Requires: /'
         rpm -qp --provides "$file" | sed 's/^/field Provides: /'
         rpm -qp --conflicts "$file" | sed 's/^/field Conflicts: /'
@@ -319,12 +227,12 @@ view() { # KIND FILE VERSION [OBJDUMP]
         unzip -q "$file" -d "$x"
         ;;
     program)
-        program_view "$file" "$4"
+        program_view "$file" "${@:4}"
         return
         ;;
     esac
-    texts "$x" "$version"
-    sbom_view "$file"
+    python3 "$here/record.py" texts "$x" "$here/licences.sha256"
+    python3 "$here/record.py" sbom "$file"
 }
 
 # A release file unpacked as its packer packed it, modes and owners kept,
@@ -446,6 +354,12 @@ elif what == "sbom-without-a-component":
     doc["relationships"] = [r for r in doc["relationships"] if dropped["SPDXID"] not in r.values()]
 elif what == "sbom-of-another-version":
     doc["packages"][-1]["versionInfo"] = "0.0-0"
+elif what == "sbom-of-another-licence":
+    doc["packages"][1]["licenseDeclared"] = "MIT"
+elif what == "sbom-of-another-purl":
+    doc["packages"][1]["externalRefs"][0]["referenceLocator"] = "pkg:deb/debian/other@1.0"
+elif what == "sbom-of-another-supplier":
+    doc["packages"][1]["supplier"] = "Organization: Someone Else"
 elif what == "sbom-not-spdx":
     del doc["spdxVersion"]
     doc["packages"][0]["SPDXID"] = "not an SPDX id"
@@ -502,6 +416,36 @@ PY
         { zcat "$target" && echo '@END@'; } | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
         ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
+    readme-word-changed) perl -pi -e 's/\bargument\b/parameter/ if !$done++' "$(first_named "$x" README.txt)" ;;
+    man-sentence-inverted)
+        target=$(first_named "$x" argop.1.gz)
+        zcat "$target" | sed 's/is linked statically/is linked dynamically/' | gzip -n9 >"$work/page.gz"
+        cat "$work/page.gz" >"$target"
+        ;;
+    notices-of-another-glibc)
+        sed -i -E 's/(source package glibc) [^ ,]+/\1 2.0-1/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
+        ;;
+    notices-reworded) sed -i '0,/ program /s// programme /' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)" ;;
+    notices-of-another-holder)
+        sed -i '0,/Copyright (C) [0-9]*/s//Copyright (C) 2001 Someone Else/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
+        ;;
+    notices-without-a-start-file)
+        sed -i 's/^\(    linked: .*\) crti\.o/\1/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
+        ;;
+    copyright-licence-of-another-text)
+        # The GPL-2.0 paragraph's name over the GPL-3.0 paragraph's text.
+        target=$(first_named "$x" copyright)
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } { p[NR] = $0 } /^License: GPL-3/ { three = $0 }
+             END { for (i = 1; i <= NR; i++) { if (p[i] ~ /^License: GPL-2/) { sub(/^[^\n]*\n/, "", three); p[i] = "License: GPL-2+ with GCC-exception-2.0 exception\n" three } print p[i] } }' \
+            "$target" >"$work/copyright"
+        cat "$work/copyright" >"$target"
+        ;;
+    of-another-version)
+        # Built-Using, the notices and the SBOM all naming a GCC that was
+        # not linked.
+        sed -i -E '/^Built-Using:/s/(gcc-[0-9]+) \(= [^)]*\)/\1 (= 2.0-1)/' "$x/DEBIAN/control"
+        sed -i -E 's/(source package gcc-[0-9]+) [^ ,]+/\1 2.0-1/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
+        ;;
     readme-of-another-runtime)
         # What the readme of an MSVC build says, in a mingw-w64 build's zip.
         perl -0pi -e 's/imports only KERNEL32\.dll,\s+msvcrt\.dll and ADVAPI32\.dll/imports only KERNEL32.dll/' \
@@ -534,13 +478,15 @@ PY
     # would write them for what it made.
     (cd "${3%/*}" && sha256sum "${3##*/}" >"${3##*/}.sha256")
     if [[ -e $2.spdx.json ]]; then
-        python3 - "$2.spdx.json" "$3" <<'PY'
+        python3 - "$2.spdx.json" "$3" "$what" <<'PY'
 import hashlib, json, sys
 doc = json.load(open(sys.argv[1]))
 sha = hashlib.sha256(open(sys.argv[2], "rb").read()).hexdigest()
 for p in doc["packages"]:
     for c in p.get("checksums", []):
         c["checksumValue"] = sha
+    if sys.argv[3] == "of-another-version" and p["name"].startswith("gcc-"):
+        p["versionInfo"] = "2.0-1"
 json.dump(doc, open(sys.argv[2] + ".spdx.json", "w"), indent=2)
 PY
     fi
@@ -682,41 +628,44 @@ verify-checksums) # DIR KEYRING
     fi
     echo "SHA256SUMS.asc verifies, and SHA256SUMS checks every one of the $(wc -l <"$work/listed") release files in $1"
     ;;
-record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
+record) # RECORD TARGET NAMES SECTION KIND FILE VERSION [OBJDUMP]
     # The view of one release file, or of the program, against its section
-    # of the reviewed record.
-    record=$1 section=$2
-    shift
+    # of the reviewed record of its kind, as it holds for TARGET.
+    record=$1 target=$2 section=$4
+    shift 2
     if [[ ! -f $record ]]; then
-        echo "no record $record of what this target's release files hold: make one with cmake --build BUILD --target release-record, and review it" >&2
+        echo "no record $record of what this kind of release file holds: make one with cmake --build BUILD --target release-record, and review it" >&2
         exit 1
     fi
     section_view "$@" >"$work/got"
-    grep "^$section " "$record" >"$work/expected" || true
+    python3 "$here/record.py" expected "$record" "$target" >"$work/all"
+    grep "^$section " "$work/all" >"$work/expected" || true
     if ! diff -u "$work/expected" "$work/got"; then
-        echo "$section differs from its record ${record##*/} (- recorded, + found): mend the file, or, if the change is meant, write the record again (cmake --build BUILD --target release-record) and review its diff" >&2
+        echo "$section differs from its record ${record##*/} for $target (- recorded, + found): mend the file, or, if the change is meant, write the record again (cmake --build BUILD --target release-record) and review its diff" >&2
         exit 1
     fi
-    echo "$section: as its record says, $(wc -l <"$work/got") lines"
+    echo "$section: as its record ${record##*/} says for $target, $(wc -l <"$work/got") lines"
     ;;
-record-sections) # RECORD SECTION...
-    # The sections that the record names are those that the build checks.
-    record=$1
-    shift
+record-sections) # RECORD TARGET SECTION...
+    # The sections that the record holds for TARGET are those that the
+    # build checks.
+    record=$1 target=$2
+    shift 2
     [[ -f $record ]] || { echo "no record $record" >&2; exit 1; }
-    awk '{ print $1 }' "$record" | LC_ALL=C sort -u >"$work/recorded"
+    python3 "$here/record.py" expected "$record" "$target" | awk '{ print $1 }' | LC_ALL=C sort -u >"$work/recorded"
     printf '%s\n' "$@" | LC_ALL=C sort -u >"$work/checked"
     if ! diff -u "$work/recorded" "$work/checked"; then
         echo "${record##*/} records release files that this build does not make or check, or the reverse (- recorded, + checked)" >&2
         exit 1
     fi
-    echo "${record##*/} records $(wc -l <"$work/checked") sections, each one checked: $(tr '\n' ' ' <"$work/checked")"
+    echo "${record##*/} records $(wc -l <"$work/checked") sections for $target, each one checked: $(tr '\n' ' ' <"$work/checked")"
     ;;
-write-record) # RECORD SECTION KIND FILE VERSION [OBJDUMP]
-    # One section of the record, as the real file has it: appended to RECORD.
-    record=$1
+write-view) # VIEW NAMES SECTION KIND FILE VERSION [OBJDUMP]
+    # One section of the record, as the real file has it: appended to VIEW,
+    # which record.py merges into the record.
+    out=$1
     shift
-    section_view "$@" >>"$record"
+    section_view "$@" >>"$out"
     ;;
 deb-lintian) # DEB
     need lintian
@@ -1112,22 +1061,9 @@ elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     need "$objdump"
     report_code "$program" "$objdump"
     head -3 "$work/report"
-    if ! has_canary; then
-        # Where code calls through a register, as MIPS does through its
-        # GOT, or the disassembler names no PLT entry (llvm-objdump 14
-        # shows <.plt+0x3e0>), the call shows no name: the relocations of
-        # argop's own object of report() name what it calls.
-        found=0
-        for object; do
-            [[ $object == *report.cpp* || ${object##*/} == libargop_report.a ]] || continue
-            readelf -rW "$object" >"$work/relocations"
-            grep -qE 'R_[A-Z0-9_]+_(CALL16|CALL_HI16|CALL_LO16|JALR|PLT32|CALL26|JUMP_SLOT)[[:space:]].*__stack_chk_fail' \
-                "$work/relocations" && found=1
-        done
-        if ((!found)); then
-            echo "report() checks no stack-protector canary" >&2
-            exit 1
-        fi
+    if ! has_canary "$@"; then
+        echo "report() checks no stack-protector canary" >&2
+        exit 1
     fi
     case $flag in
     -mbranch-protection=standard)

@@ -1,0 +1,111 @@
+# Run after the link (cmake -P): a page of the docs made with what the linked program answers, and what its operation's source says of it.
+#
+# -D TEMPLATE=FILE   the page as the configure wrote it, with the markers
+#                    below in place
+# -D OUTPUT=FILE     the page
+# -D KIND=man|text   a man page (roff), or a plain text with CR LF line ends
+# -D PROGRAM=FILE    the linked program, or empty where it cannot run here
+# -D EMULATOR=LIST   what runs it: qemu, Wine, or nothing
+# -D SOURCE=FILE     the operation's source, or empty for a library target
+# -D SUMMARY=TEXT    what the builder says it computes, or empty
+#
+# @ARGOP_OPERATION_SENTENCE@ becomes what the operation computes, as the
+# page says it after "The operation in this build": the builder's SUMMARY,
+# or the sentence that the operation's source gives on a line
+#     // docs: SENTENCE
+# which stands only where the program answers as the line
+#     // docs example: ARGUMENT -> ANSWER
+# after it says. Where it does not, or where there is neither, the page
+# says that its source does not say, and this script says why.
+# @ARGOP_EXAMPLE@ becomes the report of `argop alpha 'two words'`, and
+# @ARGOP_EXAMPLE_OD@ that of `argop alpha` as od -An -c shows it, each as
+# the program wrote it.
+cmake_minimum_required(VERSION 3.25)
+
+# The report that the program writes for ARGS, with its line ends as LF.
+function(argop_answer out)
+    execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${ARGN} OUTPUT_VARIABLE said RESULT_VARIABLE status
+                    ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${PROGRAM} ${ARGN} ended with ${status}, which the docs' examples cannot show: ${errors}")
+    endif()
+    string(REPLACE "\r\n" "\n" said "${said}")
+    set(${out} "${said}" PARENT_SCOPE)
+endfunction()
+
+# What the operation's source says that it computes, and the example of it.
+set(sentence "${SUMMARY}")
+if(sentence STREQUAL "" AND SOURCE)
+    file(STRINGS "${SOURCE}" lines REGEX "^// docs( example)?: ")
+    set(argument "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^// docs: (.+)$")
+            set(sentence "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^// docs example: (.*) -> (.*)$")
+            set(argument "${CMAKE_MATCH_1}")
+            set(answer "${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    if(sentence AND NOT argument)
+        message(WARNING "${SOURCE} says what its operation computes and gives no \"// docs example: ARGUMENT -> "
+                        "ANSWER\" that shows it: the docs leave the sentence out.")
+        set(sentence "")
+    elseif(sentence AND NOT PROGRAM)
+        message(STATUS "The docs leave out what ${SOURCE} says of its operation: the program cannot run here to show it.")
+        set(sentence "")
+    elseif(sentence)
+        argop_answer(said "${argument}")
+        if(NOT said STREQUAL "${argument}:\t${answer}\n")
+            string(REPLACE "\t" "\\t" said "${said}")
+            string(REPLACE "\n" "\\n" said "${said}")
+            message(WARNING "${SOURCE} says that its operation ${sentence}, and answers \"${argument}\" with "
+                            "\"${answer}\"; the linked program wrote \"${said}\". The docs leave the sentence out: "
+                            "mend the operation, or what its source says of it.")
+            set(sentence "")
+        endif()
+    endif()
+endif()
+if(sentence STREQUAL "")
+    set(sentence "is not described by its source; the examples show what it answers")
+    if(NOT PROGRAM)
+        set(sentence "is not described by its source")
+    endif()
+endif()
+
+set(example "")
+set(example_od "")
+if(PROGRAM)
+    argop_answer(example alpha "two words")
+    string(REGEX REPLACE "\n$" "" example "${example}")
+    if(KIND STREQUAL "man")
+        find_program(OD od REQUIRED)
+        execute_process(COMMAND ${EMULATOR} "${PROGRAM}" alpha OUTPUT_FILE "${OUTPUT}.alpha" COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND "${OD}" -An -c "${OUTPUT}.alpha" OUTPUT_VARIABLE example_od COMMAND_ERROR_IS_FATAL ANY)
+        file(REMOVE "${OUTPUT}.alpha")
+        string(REGEX REPLACE "\n$" "" example_od "${example_od}")
+    endif()
+endif()
+
+if(KIND STREQUAL "man")
+    # As roff reads it: a backslash is an escape, a dash a hyphen unless
+    # escaped, and a line that starts with a dot or a quote a request.
+    foreach(text IN ITEMS sentence example example_od)
+        string(REPLACE "\\" "\\e" ${text} "${${text}}")
+        string(REPLACE "-" "\\-" ${text} "${${text}}")
+        string(REPLACE "'" "\\(aq" ${text} "${${text}}")
+        string(REGEX REPLACE "(^|\n)([.])" "\\1\\\\&\\2" ${text} "${${text}}")
+    endforeach()
+endif()
+if(KIND STREQUAL "text")
+    # Indented as the readme shows a console.
+    string(REGEX REPLACE "(^|\n)" "\\1    " example "${example}")
+endif()
+file(READ "${TEMPLATE}" page)
+string(REPLACE "@ARGOP_OPERATION_SENTENCE@" "${sentence}" page "${page}")
+string(REPLACE "@ARGOP_EXAMPLE_OD@" "${example_od}" page "${page}")
+string(REPLACE "@ARGOP_EXAMPLE@" "${example}" page "${page}")
+if(KIND STREQUAL "text")
+    string(REPLACE "\r\n" "\n" page "${page}")
+    string(REPLACE "\n" "\r\n" page "${page}")
+endif()
+file(WRITE "${OUTPUT}" "${page}")

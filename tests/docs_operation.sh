@@ -1,0 +1,45 @@
+#!/bin/sh
+# Checks what a page of the docs says of the linked operation: its examples are what the program writes, and it says what the operation's source says of it only where the program answers the source's example as the source says.
+#
+# Usage: tests/docs_operation.sh PAGE man|text SOURCE PROGRAM [EMULATOR...]
+# SOURCE says it on the lines "// docs: SENTENCE" and "// docs example:
+# ARGUMENT -> ANSWER"; PROGRAM runs under EMULATOR where one is given.
+set -eu
+page=$1 kind=$2 source=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The program is the last argument, after its emulator.
+run() {
+    "$@" | tr -d '\r'
+}
+sentence=$(sed -n 's|^// docs: ||p' "$source")
+example=$(sed -n 's|^// docs example: ||p' "$source")
+argument=${example% -> *}
+answer=${example#* -> }
+tr -d '\r' <"$page" | tr '\n' ' ' >"$work/said"
+if [ "$kind" = man ]; then
+    # As the page's roff writes it.
+    sentence=$(printf '%s' "$sentence" | sed 's/\\/\\e/g; s/-/\\-/g; s/'"'"'/\\(aq/g')
+fi
+run "$@" alpha 'two words' >"$work/ran"
+tr -d '\r' <"$page" | sed 's/^    //' | grep -xF -f "$work/ran" >"$work/shown" || true
+if ! cmp -s "$work/ran" "$work/shown"; then
+    echo "$page shows no report that the program wrote for alpha 'two words':" >&2
+    cat "$work/ran" >&2
+    exit 1
+fi
+got=$(run "$@" "$argument")
+tab=$(printf '\t')
+if [ -n "$sentence" ] && [ "$got" = "$argument:$tab$answer" ]; then
+    grep -qF "The operation in this build $sentence." "$work/said" || {
+        echo "$page does not say that the operation $sentence" >&2
+        exit 1
+    }
+    echo "$page says that the operation $sentence, and shows what it writes"
+elif grep -qF "The operation in this build $sentence." "$work/said"; then
+    echo "$page says that the operation $sentence, and the program answers $argument with: $got" >&2
+    exit 1
+else
+    echo "$page does not say that the operation $sentence: the program answers $argument with: $got"
+fi

@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""The release checks' view of the texts that a release file ships, and the records of each kind of file.
+
+Usage:
+  record.py texts ROOT LICENCES            every file under ROOT, whole, as its reader reads it
+  record.py sbom RELEASE-FILE              every field of the SBOM beside RELEASE-FILE
+  record.py placeholders RELEASE-FILE VERSION NAME=VALUE|...
+                                           standard input with what varies from release to
+                                           release, or from target to target, as placeholders
+  record.py expected RECORD TARGET         the lines of RECORD that hold for TARGET
+  record.py merge RECORD TARGET VIEW       RECORD with TARGET's lines made those of VIEW
+
+A record holds the view of one kind of release file (the Linux packages, the
+static tarball, the Windows zip), with what every target of that kind
+shares written once. A line that holds only for some targets starts with
+their names in brackets, "[arm64 s390x] "; its first line names every
+target that wrote it. The placeholders are {{VERSION}}, {{DATE}}, {{maintainer}}, the
+architecture's names from its row of cmake/architectures.cmake ({{deb}},
+{{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}), {{debian}} for
+the version of a Debian package that is installed here under that name,
+and {{sha256}} for the release file's own SHA-256.
+"""
+import difflib
+import gzip
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+import urllib.parse
+
+
+def lines_of(data):
+    """A text's lines, and how they end."""
+    text = data.decode("utf-8", "backslashreplace")
+    crlf = text.count("\r\n")
+    lf = text.count("\n")
+    ends = "no line end" if lf == 0 else "CR LF" if crlf == lf else "LF" if crlf == 0 else "mixed CR LF and LF"
+    body = text.replace("\r\n", "\n")
+    if body.endswith("\n"):
+        body = body[:-1]
+    elif lf:
+        ends += ", the last line unended"
+    return ([] if body == "" and lf == 0 else body.split("\n")), ends
+
+
+def render_man(data, rel):
+    """A man page as man shows it, with groff's own warnings."""
+    done = subprocess.run(["groff", "-man", "-Tutf8", "-P-cbou", "-ww"], input=data, capture_output=True)
+    out = ["groff says " + w for w in done.stderr.decode("utf-8", "backslashreplace").splitlines()]
+    rendered, _ = lines_of(done.stdout)
+    # groff pads the page with blank lines; they are no part of the text.
+    while rendered and rendered[0].strip() == "":
+        rendered.pop(0)
+    while rendered and rendered[-1].strip() == "":
+        rendered.pop()
+    return out + [line.rstrip() for line in rendered]
+
+
+def texts(root, licences):
+    canonical = {}
+    for line in open(licences):
+        if line.strip() and not line.startswith("#"):
+            digest, name = line.split()
+            canonical[digest] = name
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames.sort()
+        for name in sorted(filenames):
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, root)
+            data = open(path, "rb").read()
+            shown = rel
+            if name.endswith(".gz"):
+                try:
+                    data = gzip.decompress(data)
+                except OSError:
+                    print("text %s: not gzip" % rel)
+                    continue
+                shown = rel + ", uncompressed"
+            if b"\0" in data:
+                print("text %s: binary, %s" % (rel, "empty" if not data else "a program"))
+                continue
+            if data == b"":
+                print("text %s: EMPTY" % rel)
+                continue
+            for marker in re.finditer(rb"@[A-Za-z_][A-Za-z0-9_]*@|^@(IF |END@|HOLDS |END HOLDS@)", data, re.M):
+                print("text %s: a template marker left: %s" % (rel, marker.group(0).decode()))
+            body, ends = lines_of(data)
+            digest = hashlib.sha256("\n".join(body).encode() + b"\n").hexdigest()
+            if digest in canonical:
+                print("text %s: the canonical text %s, line ends %s" % (rel, canonical[digest], ends))
+                continue
+            if re.search(r"\.[1-9]$", name[:-3] if name.endswith(".gz") else name):
+                body = render_man(data, rel)
+                shown = rel + ", as man shows it"
+            print("text %s: %d lines, line ends %s" % (shown, len(body), ends))
+            for line in body:
+                print("text %s| %s" % (rel, line))
+
+
+def flatten(value, path=""):
+    if isinstance(value, dict):
+        for key, item in value.items():
+            yield from flatten(item, "%s.%s" % (path, key) if path else key)
+    elif isinstance(value, list):
+        for i, item in enumerate(value):
+            yield from flatten(item, "%s[%d]" % (path, i))
+    else:
+        yield path, json.dumps(value, ensure_ascii=False)
+
+
+def sbom(release):
+    try:
+        doc = json.load(open(release + ".spdx.json"))
+    except FileNotFoundError:
+        print("sbom: NONE")
+        return
+    except ValueError as e:
+        print("sbom: not JSON:", e)
+        return
+    for path, value in flatten(doc):
+        print("sbom %s = %s" % (path, value))
+
+
+def installed():
+    """The versions of the Debian packages here, binary and source, by name."""
+    out = subprocess.run(["dpkg-query", "-W", "-f=${Package} ${Version}\n${source:Package} ${source:Version}\n"
+                                               "${Built-Using}\n"], capture_output=True, text=True).stdout
+    known = {}
+    for line in out.splitlines():
+        for entry in line.split(", "):
+            m = re.fullmatch(r"(\S+) (?:\(= )?([^ )]+)\)?", entry.strip())
+            if m:
+                known.setdefault(m.group(1), set()).add(m.group(2))
+    return known
+
+
+def placeholders(release, version, names):
+    digest = hashlib.sha256(open(release, "rb").read()).hexdigest() if os.path.isfile(release) else None
+    known = installed()
+    # The architecture's names, each where it stands as that name: where
+    # two are the same (s390x), the place tells which it is.
+    contexts = {
+        "tarball": r"(?<=linux-){}(?![0-9A-Za-z_])",
+        "rpm": r"(?<=\.){}(?=\.rpm)|(?<=field Arch: ){}$|(?<=\.){}$",
+        "zip": r"(?<=\{{{{VERSION\}}}}-){}(?![0-9A-Za-z_])",
+        "manifest": r'(?<=processorArchitecture="){}(?=")',
+        "triplet": r"(?<![0-9A-Za-z_-]){}(?![0-9A-Za-z_])",
+        "deb": r"(?<![0-9A-Za-z]){}(?![0-9A-Za-z])",
+        "maintainer": r"{}",
+    }
+    words = [(re.compile(contexts[key].format(*[re.escape(names[key])] * 3)), "{{%s}}" % key)
+             for key in contexts if names.get(key)]
+    debian = re.compile(r"(?<![\w.+-])([a-z0-9][a-z0-9+.-]*)( \(= |=| |@| = )(\"?)([0-9][0-9A-Za-z.+~:%-]*)")
+    sbom_name = {}
+    for line in sys.stdin:
+        line = line.rstrip("\n")
+        if digest:
+            line = line.replace(digest, "{{sha256}}")
+        # An SBOM package's version stands apart from its name.
+        m = re.match(r"(\S+ sbom packages\[\d+\])\.name = \"(.*)\"$", line)
+        if m:
+            sbom_name[m.group(1)] = m.group(2)
+        m = re.match(r"(\S+ sbom packages\[\d+\])\.versionInfo = \"(.*)\"$", line)
+        if m and m.group(2) in known.get(sbom_name.get(m.group(1)), ()):
+            line = m.group(1) + '.versionInfo = "{{debian}}"'
+
+        def version_of(m):
+            if urllib.parse.unquote(m.group(4)) in known.get(m.group(1), ()):
+                return m.group(1) + m.group(2) + m.group(3) + "{{debian}}"
+            return m.group(0)
+
+        line = debian.sub(version_of, line)
+        line = re.sub(r"(?<![0-9A-Za-z.])%s(?![0-9A-Za-z])" % re.escape(version), "{{VERSION}}", line)
+        for pattern, placeholder in words:
+            line = pattern.sub(placeholder, line)
+        # The day of the release: SOURCE_DATE_EPOCH's, in the man page's
+        # title and foot and in the SBOM's time of creation.
+        line = re.sub(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", "{{DATE}}", line)
+        # The changelogs' dates, as Debian's and RPM's have them.
+        line = re.sub(r"[A-Z][a-z]{2}, \d\d [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d [+-]\d{4}", "{{DATE}}", line)
+        line = re.sub(r"(?<=Changelog\| \* )[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d{4}", "{{DATE}}", line)
+        if "as man shows it" in line or "| argop {{VERSION}}" in line or ".TH " in line:
+            line = re.sub(r"\b\d{4}-\d\d-\d\d\b", "{{DATE}}", line)
+        print(line)
+
+
+TAG = re.compile(r"^\[([^\]]+)\] ")
+
+
+def read_record(record):
+    targets, lines = [], []
+    for line in open(record, encoding="utf-8"):
+        line = line.rstrip("\n")
+        if line.startswith("# targets:"):
+            targets = line.split(":", 1)[1].split()
+        elif line.startswith("#"):
+            continue
+        else:
+            m = TAG.match(line)
+            if m:
+                lines.append((set(m.group(1).split()), line[m.end():]))
+            else:
+                lines.append((None, line))
+    return targets, lines
+
+
+def holds(tags, target):
+    return tags is None or target in tags
+
+
+def expected(record, target):
+    # A target that the record does not name yet is held to what every
+    # target shares.
+    _, lines = read_record(record)
+    for tags, line in lines:
+        if holds(tags, target):
+            print(line)
+
+
+HEAD = """# The reviewed record of what this kind of release file holds, as the release checks see it.
+#
+# Written by cmake --build BUILD --target release-record, one target at a
+# time, for review as a diff. A line holds for every target named below,
+# or, where it starts with names in brackets, for those targets alone.
+# {{VERSION}}, {{DATE}}, {{maintainer}}, {{debian}} (the version of a Debian package
+# installed here), {{sha256}} (the file's own) and the architecture's names
+# ({{deb}}, {{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}, from
+# cmake/architectures.cmake) stand for what varies from release to release
+# or from target to target.
+"""
+
+
+def merge(record, target, view):
+    targets, lines = read_record(record) if os.path.exists(record) else ([], [])
+    new = open(view, encoding="utf-8").read().splitlines()
+    everyone = sorted(set(targets) | {target})
+    # The lines that hold for the target: for a target new to the record,
+    # those that hold for every target.
+    mine = [i for i, (tags, _) in enumerate(lines) if holds(tags, target)]
+    old = [lines[i][1] for i in mine]
+    out = []
+    position = 0  # the next line of the record not yet written
+    for op, a1, a2, b1, b2 in difflib.SequenceMatcher(None, old, new, autojunk=False).get_opcodes():
+        # The record's lines up to this one, as they were.
+        end = mine[a1] if a1 < len(mine) else len(lines)
+        out.extend(lines[position:end])
+        position = end
+        if op in ("delete", "replace"):
+            for i in mine[a1:a2]:
+                # Lines of other targets among them stay theirs.
+                out.extend(lines[position:i])
+                tags, line = lines[i]
+                rest = (set(targets) if tags is None else tags) - {target}
+                if rest:
+                    out.append((rest, line))
+                position = i + 1
+        if op in ("insert", "replace"):
+            out.extend(({target}, line) for line in new[b1:b2])
+        if op == "equal":
+            for i in mine[a1:a2]:
+                out.extend(lines[position:i])
+                out.append(lines[i])
+                position = i + 1
+    out.extend(lines[position:])
+    with open(record, "w", encoding="utf-8") as f:
+        f.write(HEAD)
+        f.write("# targets: %s\n" % " ".join(everyone))
+        for tags, line in out:
+            if tags is None or tags >= set(everyone):
+                f.write(line + "\n")
+            else:
+                f.write("[%s] %s\n" % (" ".join(sorted(tags)), line))
+
+
+def main():
+    command, args = sys.argv[1], sys.argv[2:]
+    if command == "texts":
+        texts(*args)
+    elif command == "sbom":
+        sbom(*args)
+    elif command == "placeholders":
+        placeholders(args[0], args[1], dict(a.split("=", 1) for a in args[2].split("|") if a))
+    elif command == "expected":
+        expected(*args)
+    elif command == "merge":
+        merge(*args)
+    else:
+        sys.exit("record.py: no command " + command)
+
+
+if __name__ == "__main__":
+    main()
