@@ -98,7 +98,7 @@ if(KIND STREQUAL "man")
 endif()
 if(KIND STREQUAL "text")
     # Indented as the readme shows a console.
-    string(REGEX REPLACE "(^|\n)" "\\1    " example "${example}")
+    string(REPLACE "\n" "\n    " example "    ${example}")
 endif()
 file(READ "${TEMPLATE}" page)
 string(REPLACE "@ARGOP_OPERATION_SENTENCE@" "${sentence}" page "${page}")

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -74,6 +75,94 @@ std::size_t whole(std::string_view text, std::size_t most)
     return end > 0 ? end : most;
 }
 
+// text in UTF-16 in out, which has room for a unit a byte; the number of
+// units. What is no UTF-8 becomes U+FFFD, one for each maximal part of an
+// ill-formed sequence, as Unicode recommends: the same on every Windows
+// version and on Wine, whose MultiByteToWideChar drops the bytes after a
+// sequence that is cut short.
+std::size_t widen(std::string_view text, std::span<wchar_t> out)
+{
+    constexpr wchar_t replacement = 0xFFFD;
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned const lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            out[units++] = static_cast<wchar_t>(lead);
+            ++i;
+            continue;
+        }
+        // The length that the lead byte announces, and the range of the
+        // byte after it, which rules out overlong forms, surrogates and
+        // what lies beyond U+10FFFF.
+        std::size_t length = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        char32_t point = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1FU;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0FU;
+            low = lead == 0xE0 ? 0xA0 : low;
+            high = lead == 0xED ? 0x9F : high;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07U;
+            low = lead == 0xF0 ? 0x90 : low;
+            high = lead == 0xF4 ? 0x8F : high;
+        } else {
+            out[units++] = replacement;
+            ++i;
+            continue;
+        }
+        std::size_t taken = 1;
+        for (; taken < length && i + taken < text.size(); ++taken) {
+            unsigned const next = static_cast<unsigned char>(text[i + taken]);
+            if (next < low || next > high) {
+                break;
+            }
+            point = (point << 6U) | (next & 0x3FU);
+            low = 0x80;
+            high = 0xBF;
+        }
+        i += taken;
+        if (taken < length) {
+            out[units++] = replacement;
+        } else if (point >= 0x10000) {
+            point -= 0x10000;
+            out[units++] = static_cast<wchar_t>(0xD800 + (point >> 10U));
+            out[units++] = static_cast<wchar_t>(0xDC00 + (point & 0x3FFU));
+        } else {
+            out[units++] = static_cast<wchar_t>(point);
+        }
+    }
+    return units;
+}
+
+// The console's own write. A test build keeps every unit that the console
+// took, in UTF-16LE, in the file that ARGOP_CONSOLE_LOG names, and with
+// ARGOP_CONSOLE_TAKE takes at most that many units a call, as a console
+// may: what a console was given, where Wine's cannot show it.
+BOOL write_wide(HANDLE console, wchar_t const* text, DWORD size, DWORD* done)
+{
+#ifdef ARGOP_CONSOLE_TAKE
+    size = size < ARGOP_CONSOLE_TAKE ? size : ARGOP_CONSOLE_TAKE;
+#endif
+    BOOL const written = WriteConsoleW(console, text, size, done, nullptr);
+#ifdef ARGOP_CONSOLE_LOG
+    if (written != 0) {
+        HANDLE const log = CreateFileW(ARGOP_CONSOLE_LOG, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD kept = 0;
+        WriteFile(log, text, *done * sizeof(wchar_t), &kept, nullptr);
+        CloseHandle(log);
+    }
+#endif
+    return written;
+}
+
 } // namespace
 
 bool is_console(int fd)
@@ -83,24 +172,19 @@ bool is_console(int fd)
 }
 
 // In chunks, through a buffer of its own, so that it works when memory has
-// run out. A byte that is no UTF-8 shows as U+FFFD, as
-// MultiByteToWideChar makes it without MB_ERR_INVALID_CHARS.
+// run out; a chunk of at most as many bytes as the buffer has units.
 bool write_console(int fd, std::string_view text)
 {
     HANDLE const console = handle_of(fd);
     std::array<wchar_t, 4096> wide{};
     while (!text.empty()) {
         std::size_t const take = whole(text, wide.size());
-        int const count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(take),
-                                              wide.data(), static_cast<int>(wide.size()));
-        if (count == 0) {
-            return console_failed();
-        }
+        std::size_t const count = widen(text.substr(0, take), wide);
         text.remove_prefix(take);
         for (wchar_t const* at = wide.data(); at < wide.data() + count;) {
             DWORD done = 0;
             auto const left = static_cast<DWORD>(wide.data() + count - at);
-            if (WriteConsoleW(console, at, left, &done, nullptr) == 0 || done == 0) {
+            if (write_wide(console, at, left, &done) == 0 || done == 0) {
                 return console_failed();
             }
             at += done;

@@ -197,8 +197,9 @@ view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
     rm -rf "$x" && mkdir -p "$x"
     case $kind in
     deb)
-        # The control file whole, a field a line as dpkg shows it.
-        dpkg-deb -f "$file" | sed '/^$/d; s/^/field /'
+        # The control file whole, a field a line as dpkg shows it; the size,
+        # which the compiler decides, aside.
+        dpkg-deb -f "$file" | sed '/^$/d; s/^Installed-Size: [0-9]*$/Installed-Size: {{size}}/; s/^/field /'
         # The root, which some packers list as ./, is no member of its own.
         dpkg-deb -c "$file" | awk '$6 != "./" { print $1, $2, $3, $6 }' | members
         dpkg-deb -x "$file" "$x"
@@ -206,7 +207,7 @@ view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
     rpm)
         rpm -qp --qf 'field Name: %{NAME}\nfield Version: %{VERSION}\nfield Release: %{RELEASE}\nfield Arch: %{ARCH}
 field License: %{LICENSE}\nfield Summary: %{SUMMARY}\nfield URL: %{URL}\nfield Group: %{GROUP}\nfield Vendor: %{VENDOR}
-field Packager: %{PACKAGER}\nfield Size: %{SIZE}\n' "$file"
+field Packager: %{PACKAGER}\n' "$file"
         rpm -qp --qf '%{DESCRIPTION}\n' "$file" | sed 's/^/field Description| /'
         rpm -qp --changelog "$file" | sed 's/^/field Changelog| /'
         rpm -qp --requires "$file" | sed 's/^/field Requires: /'
@@ -231,7 +232,7 @@ field Packager: %{PACKAGER}\nfield Size: %{SIZE}\n' "$file"
         return
         ;;
     esac
-    python3 "$here/record.py" texts "$x" "$here/licences.sha256"
+    python3 "$here/record.py" texts "$x" "$here/licences.sha256" "$here/../.."
     python3 "$here/record.py" sbom "$file"
 }
 
@@ -416,7 +417,11 @@ PY
         { zcat "$target" && echo '@END@'; } | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
         ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
-    readme-word-changed) perl -pi -e 's/\bargument\b/parameter/ if !$done++' "$(first_named "$x" README.txt)" ;;
+    readme-of-an-old-version)
+        target=$(first_named "$x" README.md README.txt THIRD-PARTY-NOTICES.txt)
+        sed -i '0,/argop/s//argop 1.0.0/' "$target"
+        ;;
+    readme-word-changed) perl -pi -e 's/\bargop\b/argops/ if !$done++' "$(first_named "$x" README.txt README.md)" ;;
     man-sentence-inverted)
         target=$(first_named "$x" argop.1.gz)
         zcat "$target" | sed 's/is linked statically/is linked dynamically/' | gzip -n9 >"$work/page.gz"
@@ -484,6 +489,7 @@ doc = json.load(open(sys.argv[1]))
 sha = hashlib.sha256(open(sys.argv[2], "rb").read()).hexdigest()
 for p in doc["packages"]:
     for c in p.get("checksums", []):
+        doc["documentNamespace"] = doc["documentNamespace"].replace(c["checksumValue"], sha)
         c["checksumValue"] = sha
     if sys.argv[3] == "of-another-version" and p["name"].startswith("gcc-"):
         p["versionInfo"] = "2.0-1"
@@ -666,6 +672,30 @@ write-view) # VIEW NAMES SECTION KIND FILE VERSION [OBJDUMP]
     out=$1
     shift
     section_view "$@" >>"$out"
+    ;;
+no-old-version) # FILE CHANGELOG VERSION
+    # No text that the release file ships names an earlier version of argop,
+    # one that CHANGELOG lists, but a changelog, whose history it is; nor
+    # does the SBOM beside it.
+    file=$1 changelog=$2 version=$3
+    mkdir "$work/x"
+    unpack "$file" "$work/x"
+    sed -n 's/^## \[\([0-9][^]]*\)\].*/\1/p' "$2" | grep -vxF "$version" >"$work/old" || true
+    [[ -s $work/old ]] || { echo "$changelog lists no version before $version" >&2; exit 1; }
+    found=0
+    while IFS= read -r path; do
+        case ${path##*/} in CHANGELOG.md | CHANGELOG.md.gz | changelog.gz | changelog.Debian.gz) continue ;; esac
+        case $path in *.gz) zcat "$path" ;; *) cat "$path" ;; esac >"$work/text" 2>/dev/null || continue
+        grep -Iq . "$work/text" || continue
+        while IFS= read -r old; do
+            if grep -nE "(^|[^0-9.])${old//./\\.}([^0-9]|$)" "$work/text" >"$work/hits"; then
+                echo "${path#"$work/x/"} names argop's old version $old: $(head -1 "$work/hits")" >&2
+                found=1
+            fi
+        done <"$work/old"
+    done < <(find "$work/x" -type f | LC_ALL=C sort; [[ -e $file.spdx.json ]] && echo "$file.spdx.json")
+    ((!found)) || exit 1
+    echo "${file##*/} names none of argop's old versions ($(tr '\n' ' ' <"$work/old")) outside its changelogs"
     ;;
 deb-lintian) # DEB
     need lintian

@@ -2,7 +2,7 @@
 """The release checks' view of the texts that a release file ships, and the records of each kind of file.
 
 Usage:
-  record.py texts ROOT LICENCES            every file under ROOT, whole, as its reader reads it
+  record.py texts ROOT LICENCES TREE       every file under ROOT, whole, as its reader reads it
   record.py sbom RELEASE-FILE              every field of the SBOM beside RELEASE-FILE
   record.py placeholders RELEASE-FILE VERSION NAME=VALUE|...
                                            standard input with what varies from release to
@@ -58,7 +58,7 @@ def render_man(data, rel):
     return out + [line.rstrip() for line in rendered]
 
 
-def texts(root, licences):
+def texts(root, licences, tree):
     canonical = {}
     for line in open(licences):
         if line.strip() and not line.startswith("#"):
@@ -91,6 +91,15 @@ def texts(root, licences):
             if digest in canonical:
                 print("text %s: the canonical text %s, line ends %s" % (rel, canonical[digest], ends))
                 continue
+            # A text of the source tree shipped as it stands there, which
+            # its own review covers: the tree's file, byte for byte.
+            own = os.path.join(tree, name[:-3] if name.endswith(".gz") else name)
+            if name.split(".")[0] in ("README", "CHANGELOG") and os.path.isfile(own):
+                same = open(own, "rb").read() == data
+                print("text %s: %s" % (rel, "the source tree's %s, byte for byte" % os.path.basename(own) if same
+                                        else "not the source tree's %s" % os.path.basename(own)))
+                if same:
+                    continue
             if re.search(r"\.[1-9]$", name[:-3] if name.endswith(".gz") else name):
                 body = render_man(data, rel)
                 shown = rel + ", as man shows it"
@@ -139,18 +148,18 @@ def installed():
 def placeholders(release, version, names):
     digest = hashlib.sha256(open(release, "rb").read()).hexdigest() if os.path.isfile(release) else None
     known = installed()
-    # The architecture's names, each where it stands as that name: where
-    # two are the same (s390x), the place tells which it is.
+    # The architecture's names, each where it stands as that name, in a
+    # file's name or a field (not in prose, such as a changelog's).
     contexts = {
-        "tarball": r"(?<=linux-){}(?![0-9A-Za-z_])",
-        "rpm": r"(?<=\.){}(?=\.rpm)|(?<=field Arch: ){}$|(?<=\.){}$",
+        "tarball": r"(?<=\{{{{VERSION\}}}}-linux-){}(?![0-9A-Za-z_])",
+        "rpm": r"(?<=\{{{{VERSION\}}}}-1\.){}(?=\.rpm)|(?<=field Arch: ){}$",
         "zip": r"(?<=\{{{{VERSION\}}}}-){}(?![0-9A-Za-z_])",
         "manifest": r'(?<=processorArchitecture="){}(?=")',
         "triplet": r"(?<![0-9A-Za-z_-]){}(?![0-9A-Za-z_])",
-        "deb": r"(?<![0-9A-Za-z]){}(?![0-9A-Za-z])",
+        "deb": r"(?<=_\{{{{VERSION\}}}}_){}(?=\.deb)|(?<=Architecture: ){}$|(?<=-){}(?=-cross\b)|(?<=arch=){}\b",
         "maintainer": r"{}",
     }
-    words = [(re.compile(contexts[key].format(*[re.escape(names[key])] * 3)), "{{%s}}" % key)
+    words = [(re.compile(contexts[key].format(*[re.escape(names[key])] * 4)), "{{%s}}" % key)
              for key in contexts if names.get(key)]
     debian = re.compile(r"(?<![\w.+-])([a-z0-9][a-z0-9+.-]*)( \(= |=| |@| = )(\"?)([0-9][0-9A-Za-z.+~:%-]*)")
     sbom_name = {}
@@ -233,42 +242,31 @@ HEAD = """# The reviewed record of what this kind of release file holds, as the 
 
 
 def merge(record, target, view):
+    """The record with the target's lines those of its view: a line of the
+    record that the view holds in its place now holds for the target too,
+    one that it does not hold no longer does, and the view's other lines
+    hold for the target alone."""
     targets, lines = read_record(record) if os.path.exists(record) else ([], [])
     new = open(view, encoding="utf-8").read().splitlines()
-    everyone = sorted(set(targets) | {target})
-    # The lines that hold for the target: for a target new to the record,
-    # those that hold for every target.
-    mine = [i for i, (tags, _) in enumerate(lines) if holds(tags, target)]
-    old = [lines[i][1] for i in mine]
+    everyone = set(targets) | {target}
     out = []
-    position = 0  # the next line of the record not yet written
-    for op, a1, a2, b1, b2 in difflib.SequenceMatcher(None, old, new, autojunk=False).get_opcodes():
-        # The record's lines up to this one, as they were.
-        end = mine[a1] if a1 < len(mine) else len(lines)
-        out.extend(lines[position:end])
-        position = end
-        if op in ("delete", "replace"):
-            for i in mine[a1:a2]:
-                # Lines of other targets among them stay theirs.
-                out.extend(lines[position:i])
-                tags, line = lines[i]
-                rest = (set(targets) if tags is None else tags) - {target}
-                if rest:
-                    out.append((rest, line))
-                position = i + 1
-        if op in ("insert", "replace"):
-            out.extend(({target}, line) for line in new[b1:b2])
+    matcher = difflib.SequenceMatcher(None, [line for _, line in lines], new, autojunk=False)
+    for op, a1, a2, b1, b2 in matcher.get_opcodes():
         if op == "equal":
-            for i in mine[a1:a2]:
-                out.extend(lines[position:i])
-                out.append(lines[i])
-                position = i + 1
-    out.extend(lines[position:])
+            for tags, line in lines[a1:a2]:
+                out.append((None if tags is None else tags | {target}, line))
+            continue
+        for tags, line in lines[a1:a2]:
+            if holds(tags, target):
+                tags = (set(targets) if tags is None else tags) - {target}
+            if tags:
+                out.append((tags, line))
+        out.extend(({target}, line) for line in new[b1:b2])
     with open(record, "w", encoding="utf-8") as f:
         f.write(HEAD)
-        f.write("# targets: %s\n" % " ".join(everyone))
+        f.write("# targets: %s\n" % " ".join(sorted(everyone)))
         for tags, line in out:
-            if tags is None or tags >= set(everyone):
+            if tags is None or tags >= everyone:
                 f.write(line + "\n")
             else:
                 f.write("[%s] %s\n" % (" ".join(sorted(tags)), line))
