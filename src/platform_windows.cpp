@@ -141,20 +141,22 @@ std::size_t widen(std::string_view text, std::span<wchar_t> out)
     return units;
 }
 
-// The console's own write. A test build keeps every unit that the console
-// took, in UTF-16LE, in the file that ARGOP_CONSOLE_LOG names, and with
-// ARGOP_CONSOLE_TAKE takes at most that many units a call, as a console
-// may: what a console was given, where Wine's cannot show it.
+// The console's own write. A test build (ARGOP_CONSOLE_LOG) keeps every
+// unit that the console took, in UTF-16LE, in argop-console.utf16 in the
+// working folder, and with ARGOP_CONSOLE_TAKES_PART takes at most 1,000
+// units a call, as a console may: what a console was given, where Wine's
+// cannot show it.
 BOOL write_wide(HANDLE console, wchar_t const* text, DWORD size, DWORD* done)
 {
-#ifdef ARGOP_CONSOLE_TAKE
-    size = size < ARGOP_CONSOLE_TAKE ? size : ARGOP_CONSOLE_TAKE;
+#ifdef ARGOP_CONSOLE_TAKES_PART
+    constexpr DWORD most = 1000;
+    size = size < most ? size : most;
 #endif
     BOOL const written = WriteConsoleW(console, text, size, done, nullptr);
 #ifdef ARGOP_CONSOLE_LOG
     if (written != 0) {
-        HANDLE const log = CreateFileW(ARGOP_CONSOLE_LOG, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE const log = CreateFileW(L"argop-console.utf16", FILE_APPEND_DATA, FILE_SHARE_READ,
+                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD kept = 0;
         WriteFile(log, text, *done * sizeof(wchar_t), &kept, nullptr);
         CloseHandle(log);
