@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# argop.exe with its output on a console, as a user sees it: Wine's console on a terminal in tmux, whose screen must show what the same run writes to a file.
+# argop.exe with its output on a console, as a user sees it: Wine's console on a terminal in tmux, whose screen must show what the same run writes to a file; or, for a test build that keeps what its console was given, that UTF-16 itself.
 #
-# Usage: tests/on_console.sh [BYTES] -- EMULATOR... -- PROGRAM ARG...
-# The run goes once to a file (standard output and standard error both),
-# which holds BYTES exactly (printf's %b) when they are given, and once to
-# the console, whose screen must show each of the file's lines, a tab as
-# the blanks up to the next stop, and then the same status.
+# Usage: tests/on_console.sh [BYTES | --given console|out-file|err-file] -- EMULATOR... -- PROGRAM ARG...
+# The run goes once to files (standard output and standard error both to
+# one, or each to its own with --given), which hold BYTES exactly (printf's
+# %b) when they are given, and once to the console.
+#
+# Without --given, the console's screen must show each of the file's lines,
+# a tab as the blanks up to the next stop, and then the same status.
+#
+# With --given, PROGRAM is a test build that appends each unit that the
+# console took to argop-console.utf16 in its working folder, and the second
+# run has both streams on the console (console), or standard output
+# (out-file) or standard error (err-file) in a file and the other on the
+# console. What went to the console must be, in UTF-16LE, what the first
+# run wrote of it, standard output then standard error, with their line
+# ends as argop makes them (the C runtime's CR LF is for files) and what is
+# no UTF-8 as U+FFFD, one for each maximal part of an ill-formed sequence,
+# as Unicode recommends; what went to a file, the same bytes as the first
+# run's; and the status the same.
 set -euo pipefail
 bytes=()
-if [[ $1 != -- ]]; then
+given=""
+if [[ $1 == --given ]]; then
+    given=$2
+    shift 2
+elif [[ $1 != -- ]]; then
     bytes=("$1")
     shift
 fi
-[[ $1 == -- ]] || { echo "usage: $0 [BYTES] -- EMULATOR... -- PROGRAM ARG..." >&2; exit 2; }
+[[ $1 == -- ]] || { echo "usage: $0 [BYTES | --given console|out-file|err-file] -- EMULATOR... -- PROGRAM ARG..." >&2; exit 2; }
 shift
 emulator=()
 while [[ $1 != -- ]]; do
@@ -25,33 +42,85 @@ work=$(mktemp -d)
 server=argop-console-$$
 trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
+mkdir "$work/files" "$work/console"
 
+# The run to files, in a folder of its own.
 status=0
-"${emulator[@]}" "$@" >"$work/file" 2>&1 || status=$?
+if [[ -n $given ]]; then
+    (cd "$work/files" && "${emulator[@]}" "$@" >"$work/out" 2>"$work/err") || status=$?
+    if [[ -e $work/files/argop-console.utf16 ]]; then
+        echo "the run with both streams to files wrote to a console" >&2
+        exit 1
+    fi
+else
+    (cd "$work/files" && "${emulator[@]}" "$@" >"$work/file" 2>&1) || status=$?
+fi
 if ((${#bytes[@]})) && ! cmp "$work/file" <(printf '%b' "${bytes[0]}"); then
     echo "the run wrote other bytes to a file than it owes:" >&2
     od -c "$work/file" >&2
     exit 1
 fi
 
-# The lines as a screen holds them: no line ends, a tab or a run of blanks
-# as one blank, none at the end, and what is no UTF-8 (an operation may
-# write such bytes) as U+FFFD, as the conversion to UTF-16 makes it.
-screen() {
-    python3 -c 'import sys; sys.stdout.write(sys.stdin.buffer.read().decode("utf-8", "replace"))' |
-        tr -d '\r' | tr -s ' \t' ' ' | sed 's/ $//'
-}
-{ screen <"$work/file"; echo "status $status"; } >"$work/expected"
+# The run on the console; the pane stays until it has been read.
+case $given in
+'' | console) redirect='' console=(out err) ;;
+out-file) redirect=">$(printf '%q' "$work/console-out")" console=(err) ;;
+err-file) redirect="2>$(printf '%q' "$work/console-err")" console=(out) ;;
+*) echo "$0: no case $given" >&2; exit 2 ;;
+esac
 {
+    printf 'cd %q && ' "$work/console"
     printf '%q ' "${emulator[@]}" "$@"
-    # The pane stays until it has been read.
-    printf '; echo "status $?"; tmux wait-for -S shown; sleep 600\n'
+    printf '%s; echo "status $?" >%q; tmux wait-for -S shown; sleep 600\n' "$redirect" "$work/status"
 } >"$work/command"
 tmux -L "$server" -f /dev/null new-session -d -x 200 -y 50 "bash $work/command"
 timeout 120 tmux -L "$server" wait-for shown
-tmux -L "$server" capture-pane -p -J -S 0 -E 49 | sed '/^$/d' | screen >"$work/shown"
-if ! diff -u "$work/expected" "$work/shown"; then
-    echo "the console showed other text than the run writes to a file (- file, + console)" >&2
-    exit 1
+
+if [[ -z $given ]]; then
+    # The lines as a screen holds them: no line ends, a tab or a run of
+    # blanks as one blank, none at the end, and what is no UTF-8 (an
+    # operation may write such bytes) as U+FFFD, as the conversion to
+    # UTF-16 makes it.
+    screen() {
+        python3 -c 'import sys; sys.stdout.write(sys.stdin.buffer.read().decode("utf-8", "replace"))' |
+            tr -d '\r' | tr -s ' \t' ' ' | sed 's/ $//'
+    }
+    { screen <"$work/file"; echo "status $status"; } >"$work/expected"
+    { tmux -L "$server" capture-pane -p -J -S 0 -E 49 | sed '/^$/d' | screen; cat "$work/status"; } >"$work/shown"
+    if ! diff -u "$work/expected" "$work/shown"; then
+        echo "the console showed other text than the run writes to a file (- file, + console)" >&2
+        exit 1
+    fi
+    echo "the console showed the $(($(wc -l <"$work/shown") - 1)) lines that the run writes to a file, and its status"
+    exit
 fi
-echo "the console showed the $(($(wc -l <"$work/shown") - 1)) lines that the run writes to a file, and its status"
+
+failed=0
+if [[ $(cat "$work/status") != "status $status" ]]; then
+    echo "on the console the run ended with $(cat "$work/status"), to files with status $status" >&2
+    failed=1
+fi
+for stream in out err; do
+    if [[ -e $work/console-$stream ]] && ! cmp "$work/$stream" "$work/console-$stream"; then
+        echo "standard $stream, a file beside the console, got other bytes than the run to files" >&2
+        failed=1
+    fi
+done
+python3 - "$work" "${console[@]}" <<'PY'
+import sys
+work, streams = sys.argv[1], sys.argv[2:]
+owed = ""
+for stream in streams:
+    data = open("%s/%s" % (work, stream), "rb").read().replace(b"\r\n", b"\n")
+    owed += data.decode("utf-8", "replace")
+try:
+    given = open(work + "/console/argop-console.utf16", "rb").read().decode("utf-16-le")
+except FileNotFoundError:
+    given = ""
+if given != owed:
+    at = next((i for i, (a, b) in enumerate(zip(given, owed)) if a != b), min(len(given), len(owed)))
+    sys.exit("the console was given other characters than the run owes, from character %d of %d: %r, not %r"
+             % (at, len(owed), given[at:at + 8], owed[at:at + 8]))
+print("the console was given the %d characters of standard %s, in UTF-16" % (len(owed), " and ".join(streams)))
+PY
+exit $failed
