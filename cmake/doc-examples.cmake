@@ -16,7 +16,7 @@
 # which stands only where the program answers as the line
 #     // docs example: ARGUMENT -> ANSWER
 # after it says. Where it does not, or where there is neither, the page
-# says that its source does not say, and this script says why.
+# says that it is not described here, and this script says why.
 # @ARGOP_EXAMPLE@ becomes the report of `argop alpha 'two words'`, and
 # @ARGOP_EXAMPLE_OD@ that of `argop alpha` as od -An -c shows it, each as
 # the program wrote it.
@@ -66,9 +66,9 @@ if(sentence STREQUAL "" AND SOURCE)
     endif()
 endif()
 if(sentence STREQUAL "")
-    set(sentence "is not described by its source; the examples show what it answers")
+    set(sentence "is not described here; the examples show what it answers")
     if(NOT PROGRAM)
-        set(sentence "is not described by its source")
+        set(sentence "is not described here")
     endif()
 endif()
 

@@ -13,12 +13,14 @@ Usage:
 A record holds the view of one kind of release file (the Linux packages, the
 static tarball, the Windows zip), with what every target of that kind
 shares written once. A line that holds only for some targets starts with
-their names in brackets, "[arm64 s390x] "; its first line names every
-target that wrote it. The placeholders are {{VERSION}}, {{DATE}}, {{maintainer}}, the
-architecture's names from its row of cmake/architectures.cmake ({{deb}},
-{{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}), {{debian}} for
-the version of a Debian package that is installed here under that name,
-and {{sha256}} for the release file's own SHA-256.
+their names in brackets, "[arm64 s390x] "; the line "# targets:" names
+every target of the kind. The placeholders are {{VERSION}}, {{DATE}},
+{{maintainer}}, the architecture's names from its row of
+cmake/architectures.cmake ({{deb}}, {{rpm}}, {{tarball}}, {{zip}},
+{{manifest}}, {{triplet}}), {{debian}} for the version of a Debian package
+that is installed here under that name, {{sha256}} for the release file's
+own SHA-256, and {{size}} for the .deb's Installed-Size, which check.sh
+leaves out of its view.
 """
 import difflib
 import gzip
@@ -234,7 +236,8 @@ HEAD = """# The reviewed record of what this kind of release file holds, as the 
 # time, for review as a diff. A line holds for every target named below,
 # or, where it starts with names in brackets, for those targets alone.
 # {{VERSION}}, {{DATE}}, {{maintainer}}, {{debian}} (the version of a Debian package
-# installed here), {{sha256}} (the file's own) and the architecture's names
+# installed here), {{sha256}} (the file's own), {{size}} (the .deb's
+# Installed-Size, which the compiler decides) and the architecture's names
 # ({{deb}}, {{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}, from
 # cmake/architectures.cmake) stand for what varies from release to release
 # or from target to target.
