@@ -19,19 +19,34 @@
 # says that it is not described here, and this script says why.
 # @ARGOP_EXAMPLE@ becomes the report of `argop alpha 'two words'`, and
 # @ARGOP_EXAMPLE_OD@ that of `argop alpha` as od -An -c shows it, each as
-# the program wrote it.
+# the program wrote it; the lines between a line "@ARGOP_EXAMPLES@" and a
+# line "@END_ARGOP_EXAMPLES@" stay only where the program ran.
 cmake_minimum_required(VERSION 3.25)
 
-# The report that the program writes for ARGS, with its line ends as LF.
-function(argop_answer out)
+# The report that the program writes for ARGS, with its line ends as LF,
+# or, where it cannot run here, the reason in ok's place.
+function(argop_answer out ok)
     execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${ARGN} OUTPUT_VARIABLE said RESULT_VARIABLE status
                     ERROR_VARIABLE errors)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${PROGRAM} ${ARGN} ended with ${status}, which the docs' examples cannot show: ${errors}")
-    endif()
     string(REPLACE "\r\n" "\n" said "${said}")
     set(${out} "${said}" PARENT_SCOPE)
+    set(${ok} "" PARENT_SCOPE)
+    if(NOT status EQUAL 0)
+        list(JOIN ARGN "' '" shown)
+        set(${ok} "${PROGRAM} '${shown}' ended with ${status}: ${errors}" PARENT_SCOPE)
+    endif()
 endfunction()
+
+# A program that does not run here (an emulator without what it needs,
+# Wine without its 32-bit part) gives the docs no examples, and no word on
+# what it computes.
+if(PROGRAM)
+    argop_answer(example failed alpha "two words")
+    if(failed)
+        message(WARNING "The docs show no examples, and do not say what the operation computes: ${failed}")
+        set(PROGRAM "")
+    endif()
+endif()
 
 # What the operation's source says that it computes, and the example of it.
 set(sentence "${SUMMARY}")
@@ -54,7 +69,7 @@ if(sentence STREQUAL "" AND SOURCE)
         message(STATUS "The docs leave out what ${SOURCE} says of its operation: the program cannot run here to show it.")
         set(sentence "")
     elseif(sentence)
-        argop_answer(said "${argument}")
+        argop_answer(said failed "${argument}")
         if(NOT said STREQUAL "${argument}:\t${answer}\n")
             string(REPLACE "\t" "\\t" said "${said}")
             string(REPLACE "\n" "\\n" said "${said}")
@@ -72,10 +87,8 @@ if(sentence STREQUAL "")
     endif()
 endif()
 
-set(example "")
 set(example_od "")
 if(PROGRAM)
-    argop_answer(example alpha "two words")
     string(REGEX REPLACE "\n$" "" example "${example}")
     if(KIND STREQUAL "man")
         find_program(OD od REQUIRED)
@@ -101,6 +114,25 @@ if(KIND STREQUAL "text")
     string(REPLACE "\n" "\n    " example "    ${example}")
 endif()
 file(READ "${TEMPLATE}" page)
+# The examples' part, between its marker lines, stays where the program
+# ran.
+string(FIND "${page}" "@ARGOP_EXAMPLES@\n" begin)
+string(FIND "${page}" "@END_ARGOP_EXAMPLES@\n" end)
+if(begin EQUAL -1 OR end LESS begin)
+    message(FATAL_ERROR "${TEMPLATE} has no part \"@ARGOP_EXAMPLES@\" ... \"@END_ARGOP_EXAMPLES@\"")
+endif()
+string(SUBSTRING "${page}" 0 ${begin} before)
+string(LENGTH "@END_ARGOP_EXAMPLES@\n" length)
+math(EXPR after "${end} + ${length}")
+string(SUBSTRING "${page}" ${after} -1 rest)
+set(part "")
+if(PROGRAM)
+    string(LENGTH "@ARGOP_EXAMPLES@\n" length)
+    math(EXPR from "${begin} + ${length}")
+    math(EXPR length "${end} - ${from}")
+    string(SUBSTRING "${page}" ${from} ${length} part)
+endif()
+set(page "${before}${part}${rest}")
 string(REPLACE "@ARGOP_OPERATION_SENTENCE@" "${sentence}" page "${page}")
 string(REPLACE "@ARGOP_EXAMPLE_OD@" "${example_od}" page "${page}")
 string(REPLACE "@ARGOP_EXAMPLE@" "${example}" page "${page}")

@@ -15,7 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Only running the tests needs qemu; the programs build without it. -L
+# Running the tests needs qemu, and so do the docs' examples, which the
+# build makes by running argop; the programs build without it, and the
+# docs then show no examples. -L
 # points the emulator at the target's shared libraries, which the
 # dynamically linked test programs load. Nothing is registered with
 # binfmt_misc, which would change the whole host.

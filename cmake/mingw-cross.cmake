@@ -26,8 +26,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Only running the tests needs Wine (with wine64 for a 64-bit program);
-# argop.exe builds without it. Every program runs quietly in a Wine prefix
+# Running the tests needs Wine (with wine64 for a 64-bit program), and so
+# does the readme's example, which the build makes by running argop.exe;
+# argop.exe builds without it, and the readme then shows no example. Every program runs quietly in a Wine prefix
 # that argop's builds keep apart from the user's, without the offers to
 # install .NET and a browser engine that a new prefix makes. A prefix holds
 # over a gigabyte of Wine's own files, so the presets give their Windows
