@@ -1,6 +1,7 @@
 // Entry point of argop: the report on standard output, and failures turned into status 1.
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -56,6 +57,25 @@ int failed()
     } catch (...) {
         return fail("the operation failed", 0);
     }
+}
+
+// The C++ runtime ends the process through std::terminate where it cannot
+// even make the exception that says memory ran out: its emergency pool is
+// allocated at start-up, from what memory there was. That too is memory
+// exhausted, reported after the finished lines, and not SIGABRT; a
+// terminate with an exception in flight is a fault, which the runtime's own
+// handler reports.
+[[noreturn]] void exhausted()
+{
+    if (std::current_exception() == nullptr) {
+        std::cout.flush();
+        fail("memory exhausted", 0);
+        std::_Exit(1);
+    }
+#ifdef __GLIBCXX__
+    __gnu_cxx::__verbose_terminate_handler();
+#endif
+    std::abort();
 }
 
 int run(int argc, char const* const argv[])
@@ -133,6 +153,7 @@ int run(int argc, char const* const argv[])
 // cppcheck-suppress unusedFunction ; the C runtime's entry point with -municode
 int wmain(int argc, wchar_t* argv[])
 {
+    std::set_terminate(exhausted);
     try {
         std::vector<std::string> const args = utf8_arguments(argc, argv);
         std::vector<char const*> utf8;
@@ -150,6 +171,7 @@ int wmain(int argc, wchar_t* argv[])
 #else
 int main(int argc, char* argv[])
 {
+    std::set_terminate(exhausted);
     return run(argc, argv);
 }
 #endif
