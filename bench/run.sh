@@ -30,12 +30,13 @@ cd "$root"
 # argop as the release preset builds it, with the benchmark's other programs
 # built from the same targets and flags (bench/CMakeLists.txt), in folders
 # of the benchmark's own: the user's build/release stays as it is, and no
-# GoogleTest is needed. The second build leaves out the compile hardening,
-# to show what it costs.
+# GoogleTest is needed; nor is a maintainer, as no release file is made or
+# checked. The second build leaves out the compile hardening, to show what
+# it costs.
 bench_build() { # DIR CMAKE-ARGS...
     local dir=$1
     shift
-    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF "$@" >/dev/null
+    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF -DARGOP_RELEASE_CHECKS=OFF "$@" >/dev/null
     cmake --build "$dir" >/dev/null
 }
 bench_build build/bench -DARGOP_BENCH=ON
