@@ -36,66 +36,76 @@ set(argop_architectures
     "riscv64                        | riscv64 | -       | riscv64 | -               | -                            | -                              | riscv64-linux-gnu,g++-riscv64-linux-gnu,qemu-riscv64       | -"
 )
 
-# argop_read_architectures(): each row as its 9 columns ("-" as empty),
-# checked: argop_rows, a list of row numbers, with argop_row_N the row's
-# columns. A row that is not 9 columns stops, naming it.
+# The columns, in their order in a row, and the parts of the two that hold
+# several, in theirs: the one place that knows where a value stands; every
+# other reads it by name.
+set(argop_architecture_columns processor deb rpm tarball windows hardening link linux mingw)
+set(argop_windows_parts zip manifest)
+set(argop_linux_parts triplet package emulator)
+set(argop_mingw_parts triplet package)
+
+# argop_read_architectures(): each row checked, and its columns set by name
+# ("-" as empty): argop_rows, a list of row numbers, with argop_row_N_COLUMN
+# each column of row N, and argop_row_N_COLUMN_PART each part of a column
+# that has parts. A row of another number of columns, or with a column
+# empty, stops, naming it.
 macro(argop_read_architectures)
     set(argop_rows "")
     set(argop_row_number 0)
+    list(LENGTH argop_architecture_columns argop_wanted)
     foreach(argop_row IN LISTS argop_architectures)
         math(EXPR argop_row_number "${argop_row_number} + 1")
-        string(REPLACE "|" ";" argop_columns "${argop_row}")
-        list(TRANSFORM argop_columns STRIP)
-        list(LENGTH argop_columns argop_count)
-        if(NOT argop_count EQUAL 9)
+        string(REPLACE "|" ";" argop_values "${argop_row}")
+        list(TRANSFORM argop_values STRIP)
+        list(LENGTH argop_values argop_count)
+        if(NOT argop_count EQUAL argop_wanted)
             message(FATAL_ERROR "cmake/architectures.cmake, row ${argop_row_number} (${argop_row}): ${argop_count} "
-                                "columns separated by |, not 9")
+                                "columns separated by |, not ${argop_wanted}")
         endif()
-        foreach(argop_column RANGE 1 8)
-            list(GET argop_columns ${argop_column} argop_value)
-            if(argop_value STREQUAL "" OR argop_value MATCHES "[ \t]")
-                math(EXPR argop_shown "${argop_column} + 1")
+        foreach(argop_column IN LISTS argop_architecture_columns)
+            list(POP_FRONT argop_values argop_value)
+            # The processor's names are a list of their own, with blanks.
+            if(NOT argop_column STREQUAL "processor" AND (argop_value STREQUAL "" OR argop_value MATCHES "[ \t]"))
                 message(FATAL_ERROR "cmake/architectures.cmake, row ${argop_row_number} (${argop_row}): column "
-                                    "${argop_shown} is \"${argop_value}\"; write - for none")
+                                    "${argop_column} is \"${argop_value}\"; write - for none")
+            endif()
+            if(argop_value STREQUAL "-")
+                set(argop_value "")
+            endif()
+            set(argop_row_${argop_row_number}_${argop_column} "${argop_value}")
+            if(DEFINED argop_${argop_column}_parts)
+                string(REGEX REPLACE "[,/]" ";" argop_value "${argop_value}")
+                foreach(argop_part IN LISTS argop_${argop_column}_parts)
+                    list(POP_FRONT argop_value argop_part_value)
+                    set(argop_row_${argop_row_number}_${argop_column}_${argop_part} "${argop_part_value}")
+                endforeach()
             endif()
         endforeach()
-        list(TRANSFORM argop_columns REPLACE "^-$" "")
-        set(argop_row_${argop_row_number} "${argop_columns}")
         list(APPEND argop_rows ${argop_row_number})
     endforeach()
 endmacro()
 argop_read_architectures()
 
 # argop_cross_targets(OUT): each cross target of the table, one list item
-# a target, as "SYSTEM|NAME|TRIPLET|PACKAGE|EMULATOR|PROCESSOR": a Linux
-# target by its Debian name, with its qemu program; a Windows one by its
-# zip's name, under Wine. PROCESSOR is the row's first name.
+# a target, as "SYSTEM|NAME|ROW": a Linux target by its Debian name, run
+# under its qemu program; a Windows one by its zip's name, under Wine.
 function(argop_cross_targets out)
     set(targets "")
     foreach(number IN LISTS argop_rows)
-        set(columns "${argop_row_${number}}")
-        list(GET columns 0 processor)
-        string(REGEX REPLACE ",.*" "" processor "${processor}")
-        list(GET columns 1 deb)
-        list(GET columns 4 windows)
-        string(REGEX REPLACE "/.*" "" zip "${windows}")
-        list(GET columns 7 linux)
-        list(GET columns 8 mingw)
-        if(linux)
-            string(REPLACE "," "|" linux "${linux}")
-            list(APPEND targets "Linux|${deb}|${linux}|${processor}")
+        if(argop_row_${number}_linux)
+            list(APPEND targets "Linux|${argop_row_${number}_deb}|${number}")
         endif()
-        if(mingw)
-            string(REPLACE "," "|" mingw "${mingw}")
-            list(APPEND targets "Windows|${zip}|${mingw}|wine|${processor}")
+        if(argop_row_${number}_mingw)
+            list(APPEND targets "Windows|${argop_row_${number}_windows_zip}|${number}")
         endif()
     endforeach()
     set(${out} "${targets}" PARENT_SCOPE)
 endfunction()
 
 # argop_toolchain(SYSTEM): for a toolchain file of SYSTEM, the target that
-# ARGOP_TARGET names, as argop_processor, argop_triplet and argop_emulator;
-# without one, or with one that no row names, it stops and lists them.
+# ARGOP_TARGET names, as argop_processor (its row's first name),
+# argop_triplet and argop_emulator (qemu's program, or wine); without one,
+# or with one that no row names, it stops and lists them.
 macro(argop_toolchain system)
     # try_compile's projects read the toolchain again, with the target.
     list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARGOP_TARGET)
@@ -104,12 +114,11 @@ macro(argop_toolchain system)
     set(argop_found "")
     foreach(argop_entry IN LISTS argop_targets)
         string(REPLACE "|" ";" argop_entry "${argop_entry}")
-        list(GET argop_entry 0 argop_system)
-        list(GET argop_entry 1 argop_name)
+        list(POP_FRONT argop_entry argop_system argop_name argop_number)
         if(argop_system STREQUAL "${system}")
             list(APPEND argop_names "${argop_name}")
             if(argop_name STREQUAL "${ARGOP_TARGET}")
-                set(argop_found "${argop_entry}")
+                set(argop_found "${argop_number}")
             endif()
         endif()
     endforeach()
@@ -119,24 +128,27 @@ macro(argop_toolchain system)
                             "\"${ARGOP_TARGET}\" is none of cmake/architectures.cmake's: ${argop_names}. "
                             "Configure with -DARGOP_TARGET=NAME.")
     endif()
-    list(GET argop_found 2 argop_triplet)
-    list(GET argop_found 4 argop_emulator)
-    list(GET argop_found 5 argop_processor)
+    string(REGEX REPLACE ",.*" "" argop_processor "${argop_row_${argop_found}_processor}")
+    if("${system}" STREQUAL "Linux")
+        set(argop_triplet "${argop_row_${argop_found}_linux_triplet}")
+        set(argop_emulator "${argop_row_${argop_found}_linux_emulator}")
+    else()
+        set(argop_triplet "${argop_row_${argop_found}_mingw_triplet}")
+        set(argop_emulator wine)
+    endif()
 endmacro()
 
-# argop_architecture_row(NAME OUT): the row whose processor names NAME
-# (case aside), or empty where no row names it.
+# argop_architecture_row(NAME OUT): the number of the row whose processor
+# names NAME (case aside), or empty where no row names it.
 function(argop_architecture_row name out)
     string(TOLOWER "${name}" lowered)
     set(${out} "" PARENT_SCOPE)
     foreach(number IN LISTS argop_rows)
-        set(columns "${argop_row_${number}}")
-        list(GET columns 0 names)
-        string(TOLOWER "${names}" names)
+        string(TOLOWER "${argop_row_${number}_processor}" names)
         string(REPLACE "," ";" names "${names}")
         list(TRANSFORM names STRIP)
         if(lowered IN_LIST names)
-            set(${out} "${columns}" PARENT_SCOPE)
+            set(${out} "${number}" PARENT_SCOPE)
             return()
         endif()
     endforeach()
@@ -159,9 +171,13 @@ if(LIST STREQUAL "targets")
     argop_cross_targets(argop_targets)
     foreach(argop_entry IN LISTS argop_targets)
         string(REPLACE "|" ";" argop_entry "${argop_entry}")
-        list(GET argop_entry 1 argop_name)
-        list(GET argop_entry 3 argop_package)
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${argop_name} ${argop_package}")
+        list(POP_FRONT argop_entry argop_system argop_name argop_number)
+        set(argop_column linux)
+        if(argop_system STREQUAL "Windows")
+            set(argop_column mingw)
+        endif()
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo
+                                "${argop_name} ${argop_row_${argop_number}_${argop_column}_package}")
     endforeach()
 endif()
 # The toolchains, and scripts, take the table and the lookups alone.
@@ -181,14 +197,15 @@ if(NOT argop_arch_row)
                             "and argop.exe's manifest need: add its row to cmake/architectures.cmake.")
     endif()
     message(STATUS "argop knows no architecture ${argop_processor}: its packages call it ${argop_arch_name}")
-    set(argop_arch_row "${argop_arch_name};${argop_arch_name};;${argop_arch_name};;;;;")
+    set(argop_arch_row unknown)
+    foreach(argop_column IN ITEMS deb tarball)
+        set(argop_row_unknown_${argop_column} "${argop_arch_name}")
+    endforeach()
 endif()
-list(GET argop_arch_row 1 ARGOP_DEB_ARCH)
-list(GET argop_arch_row 2 ARGOP_RPM_ARCH)
-list(GET argop_arch_row 3 argop_tar_arch)
-list(GET argop_arch_row 4 argop_windows_arch)
-list(GET argop_arch_row 5 argop_arch_hardening)
-list(GET argop_arch_row 6 argop_arch_link)
-string(REPLACE "/" ";" argop_windows_arch "${argop_windows_arch};")
-list(GET argop_windows_arch 0 argop_zip_arch)
-list(GET argop_windows_arch 1 argop_manifest_arch)
+set(ARGOP_DEB_ARCH "${argop_row_${argop_arch_row}_deb}")
+set(ARGOP_RPM_ARCH "${argop_row_${argop_arch_row}_rpm}")
+set(argop_tar_arch "${argop_row_${argop_arch_row}_tarball}")
+set(argop_zip_arch "${argop_row_${argop_arch_row}_windows_zip}")
+set(argop_manifest_arch "${argop_row_${argop_arch_row}_windows_manifest}")
+set(argop_arch_hardening "${argop_row_${argop_arch_row}_hardening}")
+set(argop_arch_link "${argop_row_${argop_arch_row}_link}")

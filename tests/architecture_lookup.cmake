@@ -1,4 +1,4 @@
-# The lookup of a build's architecture in cmake/architectures.cmake, as each kind of build sees it (cmake -P; -DBROKEN=ON: a table with a row cut short).
+# The lookup of a build's architecture in cmake/architectures.cmake, as each kind of build and each toolchain sees it (cmake -P; -DBROKEN=ON: a table with a row cut short).
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../cmake/architectures.cmake")
 
@@ -37,11 +37,9 @@ foreach(case IN LISTS cases)
     argop_architecture_row("${processor}" row)
     set(got "")
     if(row)
-        list(GET row 4 windows)
-        string(REPLACE "/" ";" windows "${windows};")
-        list(GET windows 0 zip)
-        list(GET windows 1 manifest)
-        list(GET row 1 deb)
+        set(zip "${argop_row_${row}_windows_zip}")
+        set(manifest "${argop_row_${row}_windows_manifest}")
+        set(deb "${argop_row_${row}_deb}")
         foreach(name zip manifest)
             if(${name} STREQUAL "")
                 set(${name} -)
@@ -49,6 +47,25 @@ foreach(case IN LISTS cases)
         endforeach()
         set(got "${zip};${manifest};${deb}")
     endif()
+    if(got STREQUAL want)
+        message(STATUS "${case}")
+    else()
+        list(APPEND failed "${case}: got ${got}")
+    endif()
+endforeach()
+# What each toolchain takes from the row that ARGOP_TARGET names:
+# SYSTEM TARGET: PROCESSOR TRIPLET EMULATOR
+set(cases
+    "Linux arm64: aarch64 aarch64-linux-gnu qemu-aarch64"
+    "Linux i386: i686 i686-linux-gnu qemu-i386"
+    "Windows win32: i686 i686-w64-mingw32 wine"
+    "Windows win64: x86_64 x86_64-w64-mingw32 wine")
+foreach(case IN LISTS cases)
+    string(REGEX MATCH "^([^ ]+) ([^:]+): (.*)$" _ "${case}")
+    set(ARGOP_TARGET "${CMAKE_MATCH_2}")
+    set(want "${CMAKE_MATCH_3}")
+    argop_toolchain(${CMAKE_MATCH_1})
+    set(got "${argop_processor} ${argop_triplet} ${argop_emulator}")
     if(got STREQUAL want)
         message(STATUS "${case}")
     else()
