@@ -322,6 +322,11 @@ endif()" COMPONENT ${component})
                       DESTINATION "${argop_docdir}" COMPONENT deb)
         argop_install(FILES LICENSE DESTINATION "${argop_licensedir}" COMPONENT rpm)
         argop_install(FILES README.md CHANGELOG.md LICENSE DESTINATION . COMPONENT archive)
+        # The docs that the README links, so that its links lead somewhere
+        # in the tarball too.
+        file(GLOB argop_linked_docs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md"
+                                                      "${PROJECT_SOURCE_DIR}/docs/*.svg")
+        argop_install(FILES ${argop_linked_docs} DESTINATION docs COMPONENT archive)
     endif()
 endif()
 

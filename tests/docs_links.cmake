@@ -1,15 +1,22 @@
 # Checks what the docs point to: every relative link of the docs named leads to a file, and every preset that a command in them names exists.
 #
-# Usage: cmake -DROOT=SOURCE-TREE -P docs_links.cmake DOC...
+# Usage: cmake -DROOT=SOURCE-TREE [-DLINKS_ONLY=ON] -P docs_links.cmake DOC...
 # Each DOC is a Markdown file's path relative to ROOT. A preset is named by
 # "cmake --preset", "cmake --build --preset", "cmake --workflow --preset",
 # "ctest --preset" or "cpack --preset"; a name such as "$target" stands for
 # each word of the "for target in ...;" before it, and one in capitals
-# (TARGET) for any. Hidden presets are no names for a command.
+# (TARGET) for any. Hidden presets are no names for a command. With
+# LINKS_ONLY, as in a release file that holds the docs and no presets, the
+# links alone.
 cmake_minimum_required(VERSION 3.25)
 
-file(READ "${ROOT}/CMakePresets.json" json)
-foreach(kind configure build test package workflow)
+set(kinds configure build test package workflow)
+if(LINKS_ONLY)
+    set(kinds "")
+else()
+    file(READ "${ROOT}/CMakePresets.json" json)
+endif()
+foreach(kind IN LISTS kinds)
     set(presets_${kind} "")
     string(JSON count ERROR_VARIABLE none LENGTH "${json}" ${kind}Presets)
     if(none)
@@ -63,6 +70,9 @@ foreach(doc IN LISTS docs)
             list(APPEND failures "${doc}: the link ${target} leads to no file")
         endif()
     endforeach()
+    if(LINKS_ONLY)
+        continue()
+    endif()
 
     # Each loop's words, by the name of its variable.
     string(REGEX MATCHALL "for [a-z_]+ in [^\n]*\n? *do" loops "${text}")

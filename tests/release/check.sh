@@ -417,6 +417,7 @@ PY
         { zcat "$target" && echo '@END@'; } | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
         ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
+    doc-missing) rm "$(first_named "$x" hardening.md)" ;;
     readme-of-an-old-version)
         target=$(first_named "$x" README.md README.txt THIRD-PARTY-NOTICES.txt)
         sed -i '0,/argop/s//argop 1.0.0/' "$target"
@@ -1031,6 +1032,15 @@ notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
         ;;
     esac
     echo "${notices#"$work/x/"} names $program and $licence, and the GNU licences' texts in $texts"
+    ;;
+links) # TARBALL TOP CMAKE SCRIPT
+    # Every relative link of the Markdown texts that the tarball ships
+    # leads to a file in it, as its reader follows them there.
+    tar -xzf "$1" -C "$work"
+    (cd "$work/$2" && find . -name '*.md' | sed 's|^\./||' | LC_ALL=C sort) >"$work/docs"
+    [[ -s $work/docs ]] || { echo "${1##*/} ships no Markdown text" >&2; exit 1; }
+    mapfile -t docs <"$work/docs"
+    "$3" -DROOT="$work/$2" -DLINKS_ONLY=ON -P "$4" "${docs[@]}"
     ;;
 pe-manifest) # ZIP EXE-IN-IT OBJDUMP
     # Windows runs an exe whose manifest names another machine, if at all,

@@ -93,13 +93,20 @@ def texts(root, licences, tree):
             if digest in canonical:
                 print("text %s: the canonical text %s, line ends %s" % (rel, canonical[digest], ends))
                 continue
-            # A text of the source tree shipped as it stands there, which
-            # its own review covers: the tree's file, byte for byte.
-            own = os.path.join(tree, name[:-3] if name.endswith(".gz") else name)
-            if name.split(".")[0] in ("README", "CHANGELOG") and os.path.isfile(own):
-                same = open(own, "rb").read() == data
-                print("text %s: %s" % (rel, "the source tree's %s, byte for byte" % os.path.basename(own) if same
-                                        else "not the source tree's %s" % os.path.basename(own)))
+            # A text of the source tree shipped as it stands there (the
+            # README, the changelog, the docs), which its own review covers:
+            # the tree's file, byte for byte.
+            base = name[:-3] if name.endswith(".gz") else name
+            if base.split(".")[0] in ("README", "CHANGELOG") or base.endswith((".md", ".svg")):
+                folder = os.path.basename(os.path.dirname(rel))
+                for own in (os.path.join(folder, base), base):
+                    if os.path.isfile(os.path.join(tree, own)):
+                        same = open(os.path.join(tree, own), "rb").read() == data
+                        print("text %s: %s" % (rel, ("the source tree's %s, byte for byte" if same
+                                                     else "not the source tree's %s") % own))
+                        break
+                else:
+                    same = False
                 if same:
                     continue
             if re.search(r"\.[1-9]$", name[:-3] if name.endswith(".gz") else name):
