@@ -166,7 +166,8 @@ macro(argop_target_processor out)
     endif()
 endmacro()
 # cmake -DLIST=targets -P cmake/architectures.cmake: each cross target,
-# one a line, as "PRESET PACKAGE", for CI to install and run.
+# one a line, as "PRESET PACKAGE SYSTEM" (Linux or Windows), for CI and the
+# release loop to install and run.
 if(LIST STREQUAL "targets")
     argop_cross_targets(argop_targets)
     foreach(argop_entry IN LISTS argop_targets)
@@ -177,7 +178,7 @@ if(LIST STREQUAL "targets")
             set(argop_column mingw)
         endif()
         execute_process(COMMAND "${CMAKE_COMMAND}" -E echo
-                                "${argop_name} ${argop_row_${argop_number}_${argop_column}_package}")
+                                "${argop_name} ${argop_row_${argop_number}_${argop_column}_package} ${argop_system}")
     endforeach()
 endif()
 # The toolchains, and scripts, take the table and the lookups alone.

@@ -4,8 +4,8 @@
 # Each DOC is a Markdown file's path relative to ROOT. A preset is named by
 # "cmake --preset", "cmake --build --preset", "cmake --workflow --preset",
 # "ctest --preset" or "cpack --preset"; a name such as "$target" stands for
-# each word of the "for target in ...;" before it, and one in capitals
-# (TARGET) for any. Hidden presets are no names for a command. With
+# each word of the "for target in ...;" before it, up to one that a
+# variable or a command gives, and one in capitals (TARGET) for any. Hidden presets are no names for a command. With
 # LINKS_ONLY, as in a release file that holds the docs and no presets, the
 # links alone.
 cmake_minimum_required(VERSION 3.25)
@@ -81,7 +81,16 @@ foreach(doc IN LISTS docs)
         string(REGEX REPLACE "^for ([a-z_]+) in ([^\n]*)\n? *do$" "\\2" words "${loop}")
         string(REGEX REPLACE "[ ]+" ";" words "${words}")
         list(REMOVE_ITEM words "")
-        set(loop_${var} "${words}")
+        # What a variable or a command gives a loop is no name to check
+        # here: the words up to it.
+        set(named "")
+        foreach(word IN LISTS words)
+            if(word MATCHES "^\\$")
+                break()
+            endif()
+            list(APPEND named "${word}")
+        endforeach()
+        set(loop_${var} "${named}")
     endforeach()
 
     string(REGEX MATCHALL "(cmake|ctest|cpack)( --build| --workflow)? --preset[ =][^ \n`)&|]+" commands "${text}")
