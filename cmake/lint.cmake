@@ -1,4 +1,4 @@
-# Targets that format and check the sources: format, format-check, tidy and cppcheck.
+# Targets that format and check the sources: format, format-check, tidy and cppcheck; their checks are also the tests lint.format, lint.tidy and lint.cppcheck (tests/CMakeLists.txt).
 file(GLOB_RECURSE argop_lint_sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.h"
     "${PROJECT_SOURCE_DIR}/tests/*.cpp" "${PROJECT_SOURCE_DIR}/tests/*.h"
@@ -17,24 +17,26 @@ if(CLANG_FORMAT)
     add_custom_target(format
         COMMAND "${CLANG_FORMAT}" -i ${argop_lint_sources}
         COMMENT "Formatting the sources" VERBATIM)
+    set(argop_lint_format "${CLANG_FORMAT}" --dry-run --Werror ${argop_lint_sources})
     add_custom_target(format-check
-        COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${argop_lint_sources}
+        COMMAND ${argop_lint_format}
         COMMENT "Checking the format of the sources" VERBATIM)
 endif()
 
 # clang-tidy reads the compile commands, so that it sees the real flags.
 find_program(CLANG_TIDY NAMES clang-tidy clang-tidy-14)
 if(CLANG_TIDY AND CMAKE_EXPORT_COMPILE_COMMANDS)
+    set(argop_lint_tidy "${CLANG_TIDY}" -p "${PROJECT_BINARY_DIR}" --quiet ${argop_program_sources})
     add_custom_target(tidy
-        COMMAND "${CLANG_TIDY}" -p "${PROJECT_BINARY_DIR}" --quiet ${argop_program_sources}
+        COMMAND ${argop_lint_tidy}
         COMMENT "Running clang-tidy on the program" VERBATIM)
 endif()
 
 find_program(CPPCHECK NAMES cppcheck)
 if(CPPCHECK)
+    set(argop_lint_cppcheck "${CPPCHECK}" --enable=all --inconclusive --std=c++20 --error-exitcode=1
+        --suppress=missingIncludeSystem --inline-suppr --quiet "${PROJECT_SOURCE_DIR}/src")
     add_custom_target(cppcheck
-        COMMAND "${CPPCHECK}" --enable=all --inconclusive --std=c++20 --error-exitcode=1
-                --suppress=missingIncludeSystem --inline-suppr --quiet
-                "${PROJECT_SOURCE_DIR}/src"
+        COMMAND ${argop_lint_cppcheck}
         COMMENT "Running cppcheck on the program" VERBATIM)
 endif()

@@ -1,0 +1,397 @@
+#!/usr/bin/env bash
+# Checks that need a tree or a build folder of their own: the configure's stops, and the release files made again elsewhere, as users and distributions build.
+#
+# Usage: tests/trees.sh CHECK SOURCE-TREE [RELEASE-BUILD]
+# The configure's checks: version-without-changelog, build-testing-as-given,
+# release-tools-missing, maintainer-missing, epoch-not-a-number,
+# folder-with-a-space, parent-project. The second trees, which take the
+# release files of RELEASE-BUILD and of each target's build beside it:
+# reproducible, signed-release, clang-records, source-package, git-archive,
+# distribution-flags, readme-first-command, other-operation,
+# readme-operation, bench-quick.
+set -euo pipefail
+check=$1 tree=$2 build=${3:-}
+work=$(mktemp -d)
+# A failed check leaves its trees to look at.
+trap 'if (($?)); then echo "left in $work" >&2; else rm -rf "$work"; fi' EXIT
+
+# The tree as a fresh clone has it.
+copy_tree() { # DIR
+    if [[ -e $tree/.git ]]; then
+        git clone -q "$tree" "$1"
+    else
+        mkdir -p "$1"
+        (cd "$tree" && tar -cf - --exclude=./build .) | tar -xf - -C "$1"
+    fi
+}
+
+# The README's Nth block of LANGUAGE.
+readme_block() { # LANGUAGE N
+    awk -v lang="$1" -v n="$2" '$0 == "```" lang { k++; on = k == n; next } /^```$/ { on = 0 } on' "$tree/README.md"
+}
+
+# What the release build beside the second trees made: its folder of
+# release files, its version, and the folder that holds every preset's
+# build.
+if [[ -n $build ]]; then
+    packages=$(sed -n 's/^ARGOP_PACKAGE_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    builds=$(dirname "$build")
+fi
+
+# The release workflows that have a build beside this one: the native one,
+# and each cross target of cmake/architectures.cmake.
+built_targets() {
+    local target
+    echo release
+    for target in $(cmake -DLIST=targets -P "$tree/cmake/architectures.cmake" | cut -d' ' -f1); do
+        [[ ! -e $builds/$target/CPackConfig.cmake ]] || echo "$target"
+    done
+}
+
+# The build folder of TARGET: this one for the native target.
+build_of() { # TARGET
+    if [[ $1 == release ]]; then echo "$build"; else echo "$builds/$1"; fi
+}
+
+# CMAKE-ARGS... must stop the configure, saying MESSAGE (an extended
+# regular expression), with what it printed run together on one line.
+must_stop() { # MESSAGE CMAKE-ARGS...
+    local message=$1
+    shift
+    if "$@" >"$work/log" 2>&1; then
+        echo "the configure passed: $*" >&2
+        exit 1
+    fi
+    tr -s ' \n' ' ' <"$work/log" | grep -oE -- "$message" || {
+        cat "$work/log" >&2
+        echo "the configure stopped without saying: $message" >&2
+        exit 1
+    }
+}
+
+case $check in
+version-without-changelog)
+    copy_tree "$work/argop"
+    sed -i 's/^    VERSION [0-9.]*$/    VERSION 99.0.0/' "$work/argop/CMakeLists.txt"
+    must_stop 'CHANGELOG.md: the newest entry is for [^ ]+' cmake -S "$work/argop" -B "$work/build"
+    ;;
+build-testing-as-given)
+    # Tests left out because GoogleTest seemed missing; then GoogleTest is
+    # there, and the user says OFF: OFF it is.
+    cmake -S "$tree" -B "$work/build" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+        -DARGOP_GOOGLETEST_SOURCE=/nonexistent >"$work/log"
+    grep 'Tests left out' "$work/log"
+    cmake -S "$tree" -B "$work/build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF -DBUILD_TESTING=OFF >/dev/null
+    grep -qx 'BUILD_TESTING:BOOL=OFF' "$work/build/CMakeCache.txt"
+    if grep -q argop_unit_tests "$work/build/build.ninja"; then
+        echo "the tests were built although BUILD_TESTING=OFF was given" >&2
+        exit 1
+    fi
+    echo "BUILD_TESTING=OFF given on the command line stands"
+    ;;
+release-tools-missing)
+    # The release checks' tools, hidden from the search: the release preset
+    # stops and names their packages.
+    cd "$tree"
+    must_stop 'lintian \(Debian: apt-get install lintian\)' \
+        cmake --preset release -B "$work/build" -DCMAKE_IGNORE_PATH="/usr/bin;/bin;/usr/sbin;/sbin" \
+        -DCMAKE_CXX_COMPILER="$(command -v g++)" -DCMAKE_MAKE_PROGRAM="$(command -v ninja)" \
+        -DARGOP_GZIP="$(command -v gzip)"
+    ;;
+maintainer-missing)
+    # Without a maintainer the release preset stops; as it says: set them,
+    # and the same build folder configures, and names them.
+    cd "$tree"
+    must_stop 'The release files need a maintainer: set DEBFULLNAME and DEBEMAIL' \
+        env -u DEBFULLNAME -u DEBEMAIL -u ARGOP_MAINTAINER cmake --preset release -B "$work/build"
+    DEBFULLNAME="A Tester" DEBEMAIL=tester@argop.invalid cmake --preset release -B "$work/build" \
+        -DBUILD_TESTING=OFF >/dev/null
+    grep -qxF 'set(CPACK_PACKAGE_CONTACT "A Tester <tester@argop.invalid>")' "$work/build/CPackConfig.cmake"
+    echo "the packages name the maintainer given, and without one the configure stops"
+    ;;
+epoch-not-a-number)
+    cd "$tree"
+    for given in '' 2026-12-22; do
+        must_stop "SOURCE_DATE_EPOCH is \"$given\": it must be a number of seconds" \
+            env SOURCE_DATE_EPOCH="$given" cmake --preset release -B "$work/build"
+    done
+    ;;
+folder-with-a-space)
+    # Where rpmbuild cannot work, the release preset stops before it builds
+    # anything.
+    cd "$tree"
+    spaced="$work/a folder"
+    must_stop 'rpmbuild cannot make the RPM in "[^"]*", whose path has a space' \
+        cmake --preset release -B "$spaced/build" -DARGOP_PACKAGE_DIRECTORY="$spaced/packages"
+    [[ ! -e $spaced/build/build.ninja ]]
+    ;;
+parent-project)
+    # A parent with its own format target, build type and CPack, and an
+    # operation of its own, put in as the README says; it builds without
+    # PIE, and argop's static PIE needs the operation position-independent
+    # all the same.
+    ln -s "$tree" "$work/argop"
+    cat >"$work/shout.cpp" <<'CPP'
+#include <string>
+#include "operation.h"
+std::string operation(std::string input) { return input + "!"; }
+CPP
+    cat >"$work/CMakeLists.txt" <<'PARENT'
+cmake_minimum_required(VERSION 3.25)
+project(parent LANGUAGES CXX)
+add_custom_target(format COMMAND true)
+add_library(shout STATIC shout.cpp)
+target_link_libraries(shout PRIVATE argop_contract)
+set(ARGOP_OPERATION_TARGET shout)
+add_subdirectory(argop)
+PARENT
+    cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_CXX_FLAGS=-fno-pie >/dev/null
+    cmake --build "$work/build" --target argop >/dev/null
+    grep -qx 'CMAKE_BUILD_TYPE:STRING=' "$work/build/CMakeCache.txt"
+    [[ ! -e $work/build/CPackConfig.cmake ]]
+    if grep -E '^ARGOP_(RELEASE_CHECKS|BENCH|FUZZ|MAINTAINER|OPERATION_TESTS|TESTS_MAY_SKIP)[:=]' "$work/build/CMakeCache.txt"; then
+        echo "argop's top-level settings landed in the parent's cache" >&2
+        exit 1
+    fi
+    cmp <(printf 'a:\ta!\nbc:\tbc!\n:\t!\n') <("$work/build/argop/argop" a bc '')
+    echo "argop builds as a subproject with the parent's operation and leaves the parent's settings alone"
+    ;;
+reproducible)
+    # A second copy of the tree, its files an hour older than its last
+    # commit, built under umask 077 in another time zone: every target built
+    # beside this one, and the source package, give the same release files.
+    mapfile -t targets < <(built_targets)
+    if [[ -e $tree/.git ]]; then
+        epoch=$(git -C "$tree" log -1 --format=%ct)
+    else
+        epoch=$(cat "$tree/SOURCE_DATE_EPOCH")
+    fi
+    umask 077
+    here=$(date +%z)
+    export TZ=Asia/Tokyo
+    [[ $(date +%z) != "$here" ]] || export TZ=America/Los_Angeles
+    copy_tree "$work/argop"
+    find "$work/argop" -exec touch -h -d "@$((epoch - 3600))" {} +
+    cd "$work/argop"
+    for preset in "${targets[@]}"; do
+        cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
+        cmake --build --preset "$preset" >/dev/null
+        cpack --config "build/$preset/CPackConfig.cmake" >/dev/null
+    done
+    cpack --preset source >/dev/null
+    # Every file in both folders, and equal: a file that only one build made
+    # is a difference too. The sources that corresponding-source fetched are
+    # no build's; the checksum list and its signature are made once, after
+    # every build.
+    diff -r --exclude=_CPack_Packages --exclude=corresponding-source --exclude='SHA256SUMS*' \
+        "$packages" build/packages
+    (cd "$packages" && ls && cat ./*.sha256)
+    echo "the builds of ${targets[*]} in a second tree gave byte-identical release files"
+    ;;
+signed-release)
+    # The C library's source beside each static tarball, or, where the
+    # archive does not serve that version, a stop that names it; then one
+    # checksum list over the release, signed with a throwaway key and
+    # verified as a user verifies it, or, without that source, no list.
+    fetched=1
+    for target in $(built_targets); do
+        # A build with a static program has the target.
+        [[ -e $(build_of "$target")/components-static.txt ]] || continue
+        if cmake --build "$(build_of "$target")" --target corresponding-source >"$work/source.log" 2>&1; then
+            grep -E 'the .dsc and the [0-9]+ files that it names' "$work/source.log"
+        else
+            fetched=0
+            tr -s ' \n' ' ' <"$work/source.log" |
+                grep -oE 'The source of glibc [^ ]+, which the program holds under the LGPL, could not be fetched'
+            [[ ! -e $packages/corresponding-source ]] || [[ -z $(find "$packages/corresponding-source" -name '*.part') ]]
+        fi
+    done
+    sign=("$tree/tests/release/check.sh" with-throwaway-key)
+    if ((fetched)); then
+        "${sign[@]}" bash -euo pipefail -c '
+            cmake --build "$1" --target release-checksums
+            "$2/tests/release/check.sh" verify-checksums "$3" "$SIGNER_KEYRING" | tail -1' \
+            bash "$build" "$tree" "$packages"
+    elif "${sign[@]}" cmake --build "$build" --target release-checksums >"$work/sums.log" 2>&1; then
+        echo "the release was listed without the source of the C library that its static tarballs hold" >&2
+        exit 1
+    else
+        grep -oE '[^ ]+ holds glibc [^ ]+ under the LGPL, and its source is not beside it' "$work/sums.log" | head -1
+        [[ ! -e $packages/SHA256SUMS.asc ]]
+        echo "without that source, the release stops before it is listed or signed"
+    fi
+    ;;
+clang-records)
+    # The release checks with clang, which checks the same protections its
+    # own way, against the same records.
+    cd "$tree"
+    CXX=clang++ cmake --preset release -B "$work/build" -DARGOP_PACKAGE_DIRECTORY="$work/packages" >/dev/null
+    cmake --build "$work/build" >/dev/null
+    ctest --test-dir "$work/build" --output-on-failure --no-tests=error -j4 -L package | tail -3
+    ;;
+source-package)
+    # The source package, unpacked in a folder whose name has a space and
+    # what a shell quotes, makes itself again byte for byte, whatever lies
+    # in its build folder, and with no settings the x86-64 release files.
+    source_tarball=$packages/argop-$version.tar.gz
+    # The same whichever build makes it: here one with other settings.
+    (cd "$tree" && cmake --preset shared -B "$work/shared" -DBUILD_TESTING=OFF \
+        -DARGOP_PACKAGE_DIRECTORY="$work/shared/packages" >/dev/null)
+    cpack --config "$work/shared/CPackSourceConfig.cmake" >/dev/null
+    cmp "$source_tarball" "$work/shared/packages/argop-$version.tar.gz"
+    outside="$work/a+b (c)"
+    mkdir -p "$outside"
+    tar -xzf "$source_tarball" -C "$outside"
+    # rpmbuild cannot work in a folder whose path has a space.
+    unpacked=$work/packages
+    (
+        cd "$outside/argop-$version"
+        # What a user's build folder may hold: packages, and Wine's link to /.
+        mkdir -p build/packages/_CPack_Packages build/wine/dosdevices
+        ln -s / build/wine/dosdevices/z:
+        head -c 1000000 /dev/zero >build/packages/argop_0.0.0_amd64.deb
+        unset SOURCE_DATE_EPOCH
+        cmake --preset release -DBUILD_TESTING=OFF -DARGOP_PACKAGE_DIRECTORY="$unpacked" >/dev/null
+        cpack --preset source >/dev/null
+        cmake --build --preset release >/dev/null
+        cpack --preset release >/dev/null
+    )
+    cmp "$source_tarball" "$unpacked/argop-$version.tar.gz"
+    echo "the unpacked source package packs the same bytes"
+    for made in "$packages"/argop_"$version"_amd64.deb "$packages"/argop-"$version"-1.x86_64.rpm \
+        "$packages"/argop-"$version"-linux-x86_64.{tar.gz,debug}; do
+        cmp "$made" "$unpacked/${made##*/}"
+    done
+    echo "the unpacked source package, with SOURCE_DATE_EPOCH unset, makes the same x86-64 release files"
+    # A tree that is neither a git work tree nor an unpacked source package.
+    bare=$work/bare
+    mkdir "$bare"
+    tar -xzf "$source_tarball" -C "$bare"
+    rm "$bare/argop-$version/MANIFEST"
+    cmake -S "$bare/argop-$version" -B "$bare/build" -DBUILD_TESTING=OFF >/dev/null
+    if (cd "$bare/build" && cpack --config CPackSourceConfig.cmake) >"$bare/log" 2>&1; then
+        echo "a source package was made without a file list" >&2
+        exit 1
+    fi
+    grep 'is made from a list of files' "$bare/log"
+    ;;
+git-archive)
+    # A tree from git archive, as distributions build from: the release
+    # workflow passes, without the source package.
+    if [[ ! -e $tree/.git ]]; then
+        echo "skipped: $tree is no git work tree"
+        exit 77
+    fi
+    mkdir "$work/argop"
+    git -C "$tree" archive HEAD | tar -xf - -C "$work/argop"
+    (cd "$work/argop" && cmake --workflow --preset release >"$work/log" 2>&1) || {
+        tail -50 "$work/log"
+        exit 1
+    }
+    grep 'tests passed' "$work/log"
+    grep 'package.source.make .*Skipped' "$work/log"
+    ;;
+distribution-flags)
+    # A distribution's build, no build type and its own flags: debugedit
+    # finds argop's sources in the program.
+    CXXFLAGS="-O2 -g -fstack-protector-strong -D_GLIBCXX_ASSERTIONS" \
+        cmake -S "$tree" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$work/build" >/dev/null
+    cp "$work/build/argop" "$work/argop.edited"
+    debugedit -b "$tree" -d /usr/src/debug/argop -l "$work/sources" "$work/argop.edited"
+    tr '\0' '\n' <"$work/sources" | grep -x 'src/report.cpp'
+    ;;
+readme-first-command)
+    # The README's first command on a machine without the release checks'
+    # tools or GoogleTest, and its uninstall, in a mount namespace of their
+    # own: a file that is not executable in place of each tool, empty
+    # folders for GoogleTest, and an empty /usr/local to install into. The
+    # release preset there stops and names the tools: the hiding works.
+    if ! unshare -m true 2>/dev/null; then
+        echo "skipped: this needs a mount namespace of its own (unshare -m), which root may make"
+        exit 77
+    fi
+    copy_tree "$work/argop"
+    touch "$work/hidden"
+    unshare -m bash -euo pipefail -c '
+        for tool in lintian rpmlint; do
+            mount --bind "$1/hidden" "$(readlink -f "$(command -v "$tool")")"
+        done
+        cd "$1/argop"
+        if cmake --preset release -B "$1/release" >"$1/release.log" 2>&1; then
+            echo "the release preset configured with lintian and rpmlint hidden" >&2
+            exit 1
+        fi
+        tr -s " \n" " " <"$1/release.log" | grep -o "rpmlint (Debian: apt-get install rpmlint)"
+        for dir in /usr/include/gtest /usr/src/googletest /usr/lib/*/cmake/GTest /usr/local; do
+            [[ ! -d $dir ]] || mount -t tmpfs none "$dir"
+        done
+        bash -euo pipefail -c "${2//sudo /}" >"$1/first.log"
+        [[ -z $(find build -name "*_tests" -type f) && ! -e build/tests ]] || { echo "the README'"'"'s first command built the tests" >&2; exit 1; }
+        [[ $(argop a) == "a:	operation" ]]
+        [[ -s /usr/local/share/man/man1/argop.1.gz ]]
+        bash -euo pipefail -c "${3//sudo /}"
+        left=$(find /usr/local -type f)
+        [[ -z $left ]] || { echo "the README'"'"'s uninstall left $left" >&2; exit 1; }
+    ' bash "$work" "$(readme_block sh 1)" "$(sed -n 's/.*`\(sudo xargs [^`]*\)`.*/\1/p' "$tree/README.md")"
+    echo "the README's first command builds and installs argop, and no test, without the release tools or GoogleTest, and its uninstall removes it"
+    ;;
+other-operation)
+    # The whole dev suite, and the Windows suite under Wine in a folder whose
+    # name is not ASCII, as C:\Users\José\... is, with another operation and
+    # its own cases.
+    cd "$tree"
+    reversed=(-DARGOP_OPERATION_SOURCE="$tree/tests/operation_reversed.cpp"
+        -DARGOP_OPERATION_TESTS="$tree/tests/operation_reversed_test.cpp"
+        -DARGOP_OPERATION_SUMMARY="answers each argument with its bytes in reverse order and then its length")
+    cmake --preset dev -B "$work/dev" "${reversed[@]}" >/dev/null
+    cmake --build "$work/dev" >/dev/null
+    cmp <(printf 'a:\ta1\nbc:\tcb2\n:\t0\n') <("$work/dev/argop" a bc '')
+    echo "argop a bc '' writes the reversed operation's lines"
+    ctest --test-dir "$work/dev" --output-on-failure --no-tests=error -j4 | tail -3
+    windows="$work/日本 é/other-operation-windows"
+    export LC_ALL=C.UTF-8
+    cmake --preset win32 -B "$windows" "${reversed[@]}" -DARGOP_RELEASE_CHECKS=OFF >/dev/null
+    cmake --build "$windows" >/dev/null
+    ctest --test-dir "$windows" --output-on-failure --no-tests=error -j4 | tail -3
+    ;;
+readme-operation)
+    # The README's other operation, without its cases and with them; and the
+    # same cases fail a wrong one.
+    cd "$tree"
+    readme_block cpp 1 >"$work/upper.cpp"
+    readme_block cpp 2 >"$work/upper_test.cpp"
+    # Given without its cases, the configure says so, naming the variable,
+    # and the suite passes: the default operation's cases are not run
+    # against it.
+    cmake --preset dev -B "$work/alone" -DARGOP_OPERATION_SOURCE="$work/upper.cpp" >"$work/alone.log"
+    grep -c 'ARGOP_OPERATION_TESTS' "$work/alone.log" | grep -qx 1
+    grep 'no cases of its own' "$work/alone.log"
+    cmake --build "$work/alone" >/dev/null
+    ctest --test-dir "$work/alone" --output-on-failure --no-tests=error -j4 | tail -3
+    cmake --preset dev -B "$work/build" -DARGOP_OPERATION_SOURCE="$work/upper.cpp" \
+        -DARGOP_OPERATION_TESTS="$work/upper_test.cpp" \
+        -DARGOP_OPERATION_SUMMARY="writes each argument with its ASCII letters in capitals" >/dev/null
+    cmake --build "$work/build" >/dev/null
+    cmp <(printf 'alpha:\tALPHA\ntwo words:\tTWO WORDS\n') <("$work/build/argop" alpha 'two words')
+    ctest --test-dir "$work/build" --output-on-failure --no-tests=error -j4 | tail -3
+    sed -i 's/std::toupper/std::tolower/' "$work/upper.cpp"
+    cmake --build "$work/build" >/dev/null
+    if ctest --test-dir "$work/build" -R '^unit\.upper\.' --no-tests=error >"$work/log" 2>&1; then
+        echo "a lower-casing operation passed the upper-casing operation's cases" >&2
+        exit 1
+    fi
+    grep 'unit.upper.capitalises_ascii_letters_and_leaves_the_rest .*Failed' "$work/log"
+    echo "the operation's own cases fail an operation that does the wrong thing"
+    ;;
+bench-quick)
+    # The benchmark on small sizes: a check that the script works, with no
+    # identity set; nothing here is timed.
+    env -u DEBFULLNAME -u DEBEMAIL -u ARGOP_MAINTAINER "$tree/bench/run.sh" --quick --out "$work/bench" | tail -3
+    ;;
+*)
+    echo "trees.sh: no check $check" >&2
+    exit 2
+    ;;
+esac
