@@ -23,6 +23,18 @@ elseif(PROJECT_IS_TOP_LEVEL)
             execute_process(COMMAND "${ARGOP_GIT}" log -1 --format=%ct WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
                             OUTPUT_VARIABLE ARGOP_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
                             ERROR_QUIET)
+            # A new commit, or another one checked out, configures the build
+            # again, so that its files carry that commit's time: git writes
+            # HEAD's log at each.
+            execute_process(COMMAND "${ARGOP_GIT}" rev-parse --path-format=absolute --git-path HEAD --git-path logs/HEAD
+                            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE argop_git_heads
+                            OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+            string(REPLACE "\n" ";" argop_git_heads "${argop_git_heads}")
+            foreach(head IN LISTS argop_git_heads)
+                if(EXISTS "${head}")
+                    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${head}")
+                endif()
+            endforeach()
         endif()
         set(argop_epoch_from "the last commit")
     elseif(EXISTS "${argop_epoch_file}")

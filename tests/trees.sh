@@ -4,8 +4,9 @@
 # Usage: tests/trees.sh CHECK SOURCE-TREE [RELEASE-BUILD]
 # The configure's checks: version-without-changelog, build-testing-as-given,
 # release-tools-missing, maintainer-missing, epoch-not-a-number,
-# folder-with-a-space, parent-project. The second trees, which take the
-# release files of RELEASE-BUILD and of each target's build beside it:
+# folder-with-a-space, parent-project, commit-dates-the-next-build. The
+# second trees, which take the release files of RELEASE-BUILD and of each
+# target's build beside it:
 # reproducible, signed-release, clang-records, source-package, git-archive,
 # distribution-flags, readme-first-command, other-operation,
 # readme-operation, bench-quick.
@@ -125,6 +126,27 @@ folder-with-a-space)
     must_stop 'rpmbuild cannot make the RPM in "[^"]*", whose path has a space' \
         cmake --preset release -B "$spaced/build" -DARGOP_PACKAGE_DIRECTORY="$spaced/packages"
     [[ ! -e $spaced/build/build.ninja ]]
+    ;;
+commit-dates-the-next-build)
+    # A commit after the configure: the next build configures again, and
+    # the release files carry the new commit's time.
+    if [[ ! -e $tree/.git ]]; then
+        echo "skipped: $tree is no git work tree"
+        exit 77
+    fi
+    copy_tree "$work/argop"
+    cmake -S "$work/argop" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$work/build" >/dev/null
+    then=$(git -C "$work/argop" log -1 --format=%ct)
+    GIT_COMMITTER_DATE="@$((then + 86400)) +0000" git -C "$work/argop" -c user.name=Tester -c user.email=tester@argop.invalid \
+        commit -q --allow-empty -m "a day later"
+    cmake --build "$work/build" >/dev/null
+    grep -qxF "set(CPACK_ARGOP_SOURCE_DATE_EPOCH \"$((then + 86400))\")" "$work/build/CPackConfig.cmake" || {
+        grep SOURCE_DATE_EPOCH "$work/build/CPackConfig.cmake" >&2
+        echo "the build after a commit kept the time of the commit before" >&2
+        exit 1
+    }
+    echo "a commit after the configure dates the next build's release files"
     ;;
 parent-project)
     # A parent with its own format target, build type and CPack, and an
