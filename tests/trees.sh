@@ -14,7 +14,7 @@ set -euo pipefail
 check=$1 tree=$2 build=${3:-}
 work=$(mktemp -d)
 # A failed check leaves its trees to look at.
-trap 'if (($?)); then echo "left in $work" >&2; else rm -rf "$work"; fi' EXIT
+trap 'if (($? && $? != 77)); then echo "left in $work" >&2; else rm -rf "$work"; fi' EXIT
 
 # The tree as a fresh clone has it.
 copy_tree() { # DIR
@@ -23,6 +23,21 @@ copy_tree() { # DIR
     else
         mkdir -p "$1"
         (cd "$tree" && tar -cf - --exclude=./build .) | tar -xf - -C "$1"
+    fi
+}
+
+# Runs the tests of the build folder DIR, and shows how they ended; a
+# failing one fails the check.
+suite() { # DIR CTEST-ARGS...
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j4 "${@:2}" | tail -3
+}
+
+# A check that needs the tree's history skips, saying so, in a tree
+# without git.
+needs_git() {
+    if [[ ! -e $tree/.git ]]; then
+        echo "skipped: $tree is no git work tree"
+        exit 77
     fi
 }
 
@@ -130,10 +145,7 @@ folder-with-a-space)
 commit-dates-the-next-build)
     # A commit after the configure: the next build configures again, and
     # the release files carry the new commit's time.
-    if [[ ! -e $tree/.git ]]; then
-        echo "skipped: $tree is no git work tree"
-        exit 77
-    fi
+    needs_git
     copy_tree "$work/argop"
     cmake -S "$work/argop" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF >/dev/null
     cmake --build "$work/build" >/dev/null
@@ -250,7 +262,7 @@ clang-records)
     cd "$tree"
     CXX=clang++ cmake --preset release -B "$work/build" -DARGOP_PACKAGE_DIRECTORY="$work/packages" >/dev/null
     cmake --build "$work/build" >/dev/null
-    ctest --test-dir "$work/build" --output-on-failure --no-tests=error -j4 -L package | tail -3
+    suite "$work/build" -L package
     ;;
 source-package)
     # The source package, unpacked in a folder whose name has a space and
@@ -301,10 +313,7 @@ source-package)
 git-archive)
     # A tree from git archive, as distributions build from: the release
     # workflow passes, without the source package.
-    if [[ ! -e $tree/.git ]]; then
-        echo "skipped: $tree is no git work tree"
-        exit 77
-    fi
+    needs_git
     mkdir "$work/argop"
     git -C "$tree" archive HEAD | tar -xf - -C "$work/argop"
     (cd "$work/argop" && cmake --workflow --preset release >"$work/log" 2>&1) || {
@@ -371,12 +380,12 @@ other-operation)
     cmake --build "$work/dev" >/dev/null
     cmp <(printf 'a:\ta1\nbc:\tcb2\n:\t0\n') <("$work/dev/argop" a bc '')
     echo "argop a bc '' writes the reversed operation's lines"
-    ctest --test-dir "$work/dev" --output-on-failure --no-tests=error -j4 | tail -3
+    suite "$work/dev"
     windows="$work/日本 é/other-operation-windows"
     export LC_ALL=C.UTF-8
     cmake --preset win32 -B "$windows" "${reversed[@]}" -DARGOP_RELEASE_CHECKS=OFF >/dev/null
     cmake --build "$windows" >/dev/null
-    ctest --test-dir "$windows" --output-on-failure --no-tests=error -j4 | tail -3
+    suite "$windows"
     ;;
 readme-operation)
     # The README's other operation, without its cases and with them; and the
@@ -391,13 +400,13 @@ readme-operation)
     grep -c 'ARGOP_OPERATION_TESTS' "$work/alone.log" | grep -qx 1
     grep 'no cases of its own' "$work/alone.log"
     cmake --build "$work/alone" >/dev/null
-    ctest --test-dir "$work/alone" --output-on-failure --no-tests=error -j4 | tail -3
+    suite "$work/alone"
     cmake --preset dev -B "$work/build" -DARGOP_OPERATION_SOURCE="$work/upper.cpp" \
         -DARGOP_OPERATION_TESTS="$work/upper_test.cpp" \
         -DARGOP_OPERATION_SUMMARY="writes each argument with its ASCII letters in capitals" >/dev/null
     cmake --build "$work/build" >/dev/null
     cmp <(printf 'alpha:\tALPHA\ntwo words:\tTWO WORDS\n') <("$work/build/argop" alpha 'two words')
-    ctest --test-dir "$work/build" --output-on-failure --no-tests=error -j4 | tail -3
+    suite "$work/build"
     sed -i 's/std::toupper/std::tolower/' "$work/upper.cpp"
     cmake --build "$work/build" >/dev/null
     if ctest --test-dir "$work/build" -R '^unit\.upper\.' --no-tests=error >"$work/log" 2>&1; then
