@@ -17,9 +17,11 @@
 #     // docs example: ARGUMENT -> ANSWER
 # after it says. Where it does not, or where there is neither, the page
 # says that it is not described here, and this script says why.
-# @ARGOP_EXAMPLE@ becomes the report of `argop alpha 'two words'`, and
-# @ARGOP_EXAMPLE_OD@ that of `argop alpha` as od -An -c shows it, each as
-# the program wrote it; the lines between a line "@ARGOP_EXAMPLES@" and a
+# @ARGOP_EXAMPLE@ becomes the report of `argop alpha 'two words'`, or of the
+# source's example argument where the program fails on those, and
+# @ARGOP_EXAMPLE_OD@ that of the first of them as od -An -c shows it, each as
+# the program wrote it; @ARGOP_EXAMPLE_COMMAND@ and @ARGOP_EXAMPLE_FIRST@
+# the arguments as the page's shell is given them; the lines between a line "@ARGOP_EXAMPLES@" and a
 # line "@END_ARGOP_EXAMPLES@" stay only where the program ran.
 cmake_minimum_required(VERSION 3.25)
 
@@ -37,38 +39,53 @@ function(argop_answer out ok)
     endif()
 endfunction()
 
-# A program that does not run here (an emulator without what it needs,
-# Wine without its 32-bit part) gives the docs no examples, and no word on
-# what it computes.
+# What the operation's source says that it computes, and the example of it.
+set(sentence "${SUMMARY}")
+set(from_source "")
+set(argument "")
+if(SOURCE)
+    file(STRINGS "${SOURCE}" lines REGEX "^// docs( example)?: ")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^// docs: (.+)$" AND sentence STREQUAL "")
+            set(from_source "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^// docs example: (.*) -> (.*)$")
+            set(argument "${CMAKE_MATCH_1}")
+            set(answer "${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+endif()
+
+# The examples run the program on alpha and 'two words', or, for an
+# operation that fails on those (one of numbers, say), on its source's
+# example argument. A program that does not run here (an emulator without
+# what it needs, Wine without its 32-bit part), or fails on both, gives the
+# docs no examples, and no word on what it computes.
+set(arguments alpha "two words")
 if(PROGRAM)
-    argop_answer(example failed alpha "two words")
+    argop_answer(example failed ${arguments})
+    if(failed AND NOT argument STREQUAL "")
+        set(arguments "${argument}")
+        argop_answer(example failed_too ${arguments})
+        if(NOT failed_too)
+            set(failed "")
+        endif()
+    endif()
     if(failed)
         message(WARNING "The docs show no examples, and do not say what the operation computes: ${failed}")
         set(PROGRAM "")
     endif()
 endif()
 
-# What the operation's source says that it computes, and the example of it.
-set(sentence "${SUMMARY}")
-if(sentence STREQUAL "" AND SOURCE)
-    file(STRINGS "${SOURCE}" lines REGEX "^// docs( example)?: ")
-    set(argument "")
-    foreach(line IN LISTS lines)
-        if(line MATCHES "^// docs: (.+)$")
-            set(sentence "${CMAKE_MATCH_1}")
-        elseif(line MATCHES "^// docs example: (.*) -> (.*)$")
-            set(argument "${CMAKE_MATCH_1}")
-            set(answer "${CMAKE_MATCH_2}")
-        endif()
-    endforeach()
-    if(sentence AND NOT argument)
+if(sentence STREQUAL "" AND from_source)
+    set(sentence "${from_source}")
+    if(argument STREQUAL "")
         message(WARNING "${SOURCE} says what its operation computes and gives no \"// docs example: ARGUMENT -> "
                         "ANSWER\" that shows it: the docs leave the sentence out.")
         set(sentence "")
-    elseif(sentence AND NOT PROGRAM)
+    elseif(NOT PROGRAM)
         message(STATUS "The docs leave out what ${SOURCE} says of its operation: the program cannot run here to show it.")
         set(sentence "")
-    elseif(sentence)
+    else()
         argop_answer(said failed "${argument}")
         if(NOT said STREQUAL "${argument}:\t${answer}\n")
             string(REPLACE "\t" "\\t" said "${said}")
@@ -87,12 +104,36 @@ if(sentence STREQUAL "")
     endif()
 endif()
 
+# The example's command line, quoted as its shell reads it: a POSIX
+# shell's single quotes on the man page, cmd.exe's double quotes in the
+# Windows readme.
+set(command "")
+foreach(word IN LISTS arguments)
+    if(NOT word MATCHES "^[A-Za-z0-9_.,:/=+-]+$")
+        if(KIND STREQUAL "man")
+            string(REPLACE "'" "'\\''" word "${word}")
+            set(word "'${word}'")
+        else()
+            string(REPLACE "\"" "\\\"" word "${word}")
+            set(word "\"${word}\"")
+        endif()
+    endif()
+    string(APPEND command " ${word}")
+endforeach()
+string(STRIP "${command}" command)
+list(GET arguments 0 first)
+if(NOT first MATCHES "^[A-Za-z0-9_.,:/=+-]+$")
+    string(REPLACE "'" "'\\''" first "${first}")
+    set(first "'${first}'")
+endif()
+
 set(example_od "")
 if(PROGRAM)
     string(REGEX REPLACE "\n$" "" example "${example}")
     if(KIND STREQUAL "man")
         find_program(OD od REQUIRED)
-        execute_process(COMMAND ${EMULATOR} "${PROGRAM}" alpha OUTPUT_FILE "${OUTPUT}.alpha" COMMAND_ERROR_IS_FATAL ANY)
+        list(GET arguments 0 word)
+        execute_process(COMMAND ${EMULATOR} "${PROGRAM}" "${word}" OUTPUT_FILE "${OUTPUT}.alpha" COMMAND_ERROR_IS_FATAL ANY)
         execute_process(COMMAND "${OD}" -An -c "${OUTPUT}.alpha" OUTPUT_VARIABLE example_od COMMAND_ERROR_IS_FATAL ANY)
         file(REMOVE "${OUTPUT}.alpha")
         string(REGEX REPLACE "\n$" "" example_od "${example_od}")
@@ -102,7 +143,7 @@ endif()
 if(KIND STREQUAL "man")
     # As roff reads it: a backslash is an escape, a dash a hyphen unless
     # escaped, and a line that starts with a dot or a quote a request.
-    foreach(text IN ITEMS sentence example example_od)
+    foreach(text IN ITEMS sentence example example_od command first)
         string(REPLACE "\\" "\\e" ${text} "${${text}}")
         string(REPLACE "-" "\\-" ${text} "${${text}}")
         string(REPLACE "'" "\\(aq" ${text} "${${text}}")
@@ -135,6 +176,8 @@ endif()
 set(page "${before}${part}${rest}")
 string(REPLACE "@ARGOP_OPERATION_SENTENCE@" "${sentence}" page "${page}")
 string(REPLACE "@ARGOP_EXAMPLE_OD@" "${example_od}" page "${page}")
+string(REPLACE "@ARGOP_EXAMPLE_COMMAND@" "${command}" page "${page}")
+string(REPLACE "@ARGOP_EXAMPLE_FIRST@" "${first}" page "${page}")
 string(REPLACE "@ARGOP_EXAMPLE@" "${example}" page "${page}")
 if(KIND STREQUAL "text")
     string(REPLACE "\r\n" "\n" page "${page}")

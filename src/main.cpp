@@ -61,14 +61,17 @@ int failed()
 
 // The C++ runtime ends the process through std::terminate where it cannot
 // even make the exception that says memory ran out: its emergency pool is
-// allocated at start-up, from what memory there was. That too is memory
-// exhausted, reported after the finished lines, and not SIGABRT; a
-// terminate with an exception in flight is a fault, which the runtime's own
-// handler reports.
-[[noreturn]] void exhausted()
+// allocated at start-up, from what memory there was. That is memory
+// exhausted, reported after the finished lines, and not SIGABRT; the
+// allocation that failed left ENOMEM in errno, and nothing on the way to
+// the handler sets it. Any other terminate (an explicit call, a throw; with
+// nothing to rethrow, an exception in flight) is a fault: the finished
+// lines go out, and the runtime's own handler reports it and aborts.
+[[noreturn]] void terminated()
 {
-    if (std::current_exception() == nullptr) {
-        std::cout.flush();
+    bool const exhausted = errno == ENOMEM && std::current_exception() == nullptr;
+    std::cout.flush();
+    if (exhausted) {
         fail("memory exhausted", 0);
         std::_Exit(1);
     }
@@ -80,6 +83,8 @@ int failed()
 
 int run(int argc, char const* const argv[])
 {
+    // Whatever the start-up left in errno is no failure of this run's.
+    errno = 0;
     // With libstdc++, cout then keeps a buffer of its own rather than
     // handing each insertion to C stdio, which makes a report line about a
     // fifth cheaper; MSVC's cout writes through stdout either way. Nothing
@@ -153,7 +158,7 @@ int run(int argc, char const* const argv[])
 // cppcheck-suppress unusedFunction ; the C runtime's entry point with -municode
 int wmain(int argc, wchar_t* argv[])
 {
-    std::set_terminate(exhausted);
+    std::set_terminate(terminated);
     try {
         std::vector<std::string> const args = utf8_arguments(argc, argv);
         std::vector<char const*> utf8;
@@ -171,7 +176,7 @@ int wmain(int argc, wchar_t* argv[])
 #else
 int main(int argc, char* argv[])
 {
-    std::set_terminate(exhausted);
+    std::set_terminate(terminated);
     return run(argc, argv);
 }
 #endif

@@ -22,10 +22,17 @@ if [ "$kind" = man ]; then
     # As the page's roff writes it.
     sentence=$(printf '%s' "$sentence" | sed 's/\\/\\e/g; s/-/\\-/g; s/'"'"'/\\(aq/g')
 fi
-run "$@" alpha 'two words' >"$work/ran"
+# The examples are of alpha 'two words', or of the source's example
+# argument where the program fails on those.
+shown="alpha 'two words'"
+if ! "$@" alpha 'two words' >"$work/raw" 2>/dev/null; then
+    shown="'$argument'"
+    "$@" "$argument" >"$work/raw" 2>/dev/null || true
+fi
+tr -d '\r' <"$work/raw" >"$work/ran"
 tr -d '\r' <"$page" | sed 's/^    //' | grep -xF -f "$work/ran" >"$work/shown" || true
-if ! cmp -s "$work/ran" "$work/shown"; then
-    echo "$page shows no report that the program wrote for alpha 'two words':" >&2
+if [ ! -s "$work/ran" ] || ! cmp -s "$work/ran" "$work/shown"; then
+    echo "$page shows no report that the program wrote for $shown:" >&2
     cat "$work/ran" >&2
     exit 1
 fi

@@ -81,25 +81,53 @@ std::vector<std::string> numbered(int count)
     std::vector<std::string> args;
     args.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        args.push_back("arg" + std::to_string(i));
+        args.push_back(std::to_string(i));
     }
     return args;
 }
 
-// As many arguments as one command line holds.
+// As many arguments as one command line holds: numbers, which an operation
+// of numbers answers too.
 std::vector<std::string> many()
 {
     return numbered(many_count);
 }
 
-// What a run that wrote every line owes, whatever the operation.
+// What a run owes, whatever the operation: every line, or the lines before
+// the argument on which the operation threw and then its message.
 void expect_report(outcome const& got, std::vector<std::string> const& args)
 {
-    EXPECT_TRUE(same_report(got.out, as_written(lines(args))));
-    EXPECT_EQ(got.err, "");
+    auto const report = owed(args);
+    EXPECT_TRUE(same_report(got.out, as_written(report.out)));
+    EXPECT_EQ(got.err, as_written(report.err));
     EXPECT_EQ(got.signal, 0);
-    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.status, report.status);
 }
+
+// An argument that the linked operation answers, for the tests of what
+// follows a line: a write that fails, memory that runs out. An operation of
+// numbers takes "1", one of words "a".
+std::string answered()
+{
+    for (char const* candidate : {"a", "1", "alpha", "0", ""}) {
+        if (owed({candidate}).status == 0) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+std::string const one = answered();
+
+// Those tests skip, saying why, where the operation answers none.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): GTEST_SKIP ends the test
+#define ARGOP_NEEDS_ANSWERED(args)                                                                 \
+    do {                                                                                           \
+        if (owed(args).status != 0) {                                                              \
+            GTEST_SKIP() << "the linked operation " ARGOP_OPERATION                                \
+                            " throws on the arguments of this test, which is about the lines";     \
+        }                                                                                          \
+    } while (false)
 
 struct line_case {
     std::string name;
@@ -213,6 +241,7 @@ void expect_failure(failure_case const& c, std::vector<std::string> const& args)
         launcher != nullptr && c.how.err == sink::closed) {
         GTEST_SKIP() << "a closed standard error would be the launcher's too: " << launcher;
     }
+    ARGOP_NEEDS_ANSWERED(args);
     auto const got = run(argop, args, c.how);
     EXPECT_EQ(got.err, as_written(c.err));
     EXPECT_EQ(got.status, c.status);
@@ -227,20 +256,20 @@ TEST_P(failure_test, reports_output_that_could_not_be_written)
 }
 
 std::vector<failure_case> const failure_cases{
-    {"full_disk", {sink::full}, {"a"}, full_message, 1, 0},
+    {"full_disk", {sink::full}, {one}, full_message, 1, 0},
     {"full_disk_nothing_to_write", {sink::full}, {}, "", 0, 0},
-    {"closed", {sink::closed}, {"a"}, "argop: write error: Bad file descriptor\n", 1, 0},
+    {"closed", {sink::closed}, {one}, "argop: write error: Bad file descriptor\n", 1, 0},
     {"closed_nothing_to_write", {sink::closed}, {}, "", 0, 0},
     // On Windows, which has no SIGPIPE, this is every broken pipe.
-    {"broken_pipe_ignored", {sink::broken, true}, {"a"}, pipe_message, 1, 0},
+    {"broken_pipe_ignored", {sink::broken, true}, {one}, pipe_message, 1, 0},
 #ifndef _WIN32
-    {"broken_pipe_default", {sink::broken, false}, {"a"}, "", -1, SIGPIPE},
+    {"broken_pipe_default", {sink::broken, false}, {one}, "", -1, SIGPIPE},
 #endif
     // Standard error fails too: nobody can be told, and argop ends all the
     // same, with the status that says it failed.
-    {"full_disk_full_stderr", {sink::full, false, sink::full}, {"a"}, "", 1, 0},
-    {"full_disk_closed_stderr", {sink::full, false, sink::closed}, {"a"}, "", 1, 0},
-    {"broken_pipes", {sink::broken, true, sink::broken}, {"a"}, "", 1, 0},
+    {"full_disk_full_stderr", {sink::full, false, sink::full}, {one}, "", 1, 0},
+    {"full_disk_closed_stderr", {sink::full, false, sink::closed}, {one}, "", 1, 0},
+    {"broken_pipes", {sink::broken, true, sink::broken}, {one}, "", 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(argop, failure_test, testing::ValuesIn(failure_cases),
@@ -283,7 +312,8 @@ TEST_P(messages_test, stay_whole_when_runs_share_standard_error)
 #else
     int const runs = std::getenv("ARGOP_LAUNCHER") != nullptr ? 16 : 200;
 #endif
-    auto const got = run_together(argop, {"a"}, runs, {out, true});
+    ARGOP_NEEDS_ANSWERED({one});
+    auto const got = run_together(argop, {one}, runs, {out, true});
     std::string const& message = out == sink::full ? full_message : pipe_message;
     std::string expected;
     for (int i = 0; i < runs; ++i) {
@@ -389,10 +419,11 @@ TEST(close, a_failed_close_is_a_write_error)
     if (auto const why = no_strace(); !why.empty()) {
         ARGOP_CANNOT_RUN(why);
     }
-    int const nth = find_calls(traced("trace=close", {"a"}), "close(1)").first;
+    ARGOP_NEEDS_ANSWERED({one});
+    int const nth = find_calls(traced("trace=close", {one}), "close(1)").first;
     ASSERT_GT(nth, 0) << "argop never closed standard output";
-    auto const got = injected("close", "error=EIO", nth, {"a"}, {});
-    EXPECT_EQ(got.out, lines({"a"}));
+    auto const got = injected("close", "error=EIO", nth, {one}, {});
+    EXPECT_EQ(got.out, lines({one}));
     EXPECT_EQ(got.err, "argop: write error: Input/output error\n");
     EXPECT_EQ(got.status, 1);
 }
@@ -405,7 +436,8 @@ TEST(messages, leave_in_a_single_write)
     if (auto const why = no_strace(); !why.empty()) {
         ARGOP_CANNOT_RUN(why);
     }
-    auto const writes = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ");
+    ARGOP_NEEDS_ANSWERED({one});
+    auto const writes = find_calls(traced("trace=write", {one}, {sink::full}), "write(2, ");
     ASSERT_EQ(writes.lines.size(), 1U) << testing::PrintToString(writes.lines);
     EXPECT_EQ(writes.lines[0],
               R"(write(2, "argop: write error: No space left on device\n", 44) = 44)");
@@ -433,9 +465,10 @@ TEST_P(message_write_test, sends_the_rest_of_the_message)
     if (auto const why = no_strace(); !why.empty()) {
         ARGOP_CANNOT_RUN(why);
     }
-    int const nth = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ").first;
+    ARGOP_NEEDS_ANSWERED({one});
+    int const nth = find_calls(traced("trace=write", {one}, {sink::full}), "write(2, ").first;
     ASSERT_GT(nth, 0) << "argop wrote no message";
-    auto const got = injected("write", GetParam().inject, nth, {"a"}, {sink::full});
+    auto const got = injected("write", GetParam().inject, nth, {one}, {sink::full});
     EXPECT_EQ(got.err, GetParam().err);
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.signal, 0);
@@ -448,9 +481,10 @@ TEST(messages, a_write_that_takes_nothing_ends_the_run)
     if (auto const why = no_strace(); !why.empty()) {
         ARGOP_CANNOT_RUN(why);
     }
-    int const nth = find_calls(traced("trace=write", {"a"}, {sink::full}), "write(2, ").first;
+    ARGOP_NEEDS_ANSWERED({one});
+    int const nth = find_calls(traced("trace=write", {one}, {sink::full}), "write(2, ").first;
     ASSERT_GT(nth, 0) << "argop wrote no message";
-    auto const got = injected("write", "retval=0", nth, {"a"}, {sink::full}, "+");
+    auto const got = injected("write", "retval=0", nth, {one}, {sink::full}, "+");
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.signal, 0);
@@ -463,9 +497,10 @@ TEST(messages, name_the_error_of_the_output)
     if (auto const why = no_strace(); !why.empty()) {
         ARGOP_CANNOT_RUN(why);
     }
-    int const nth = find_calls(traced("trace=write", {"a"}), "write(1, ").first;
+    ARGOP_NEEDS_ANSWERED({one});
+    int const nth = find_calls(traced("trace=write", {one}), "write(1, ").first;
     ASSERT_GT(nth, 0) << "argop wrote nothing";
-    auto const got = injected("write", "error=EPERM", nth, {"a"}, {});
+    auto const got = injected("write", "error=EPERM", nth, {one}, {});
     EXPECT_EQ(got.out, "");
     EXPECT_EQ(got.err, "argop: write error: Operation not permitted\n");
     EXPECT_EQ(got.status, 1);
@@ -506,7 +541,7 @@ outcome run_with(char const* name, char const* value, std::string const& program
 // and the next test makes it the one that fails.
 constexpr std::size_t oom_limit = ARGOP_OOM_LIMIT;
 
-std::vector<std::string> const oom_args{"a", "b", std::string(oom_limit + oom_limit / 4, 'x'), "d"};
+std::vector<std::string> const oom_args{one, one, std::string(oom_limit + oom_limit / 4, 'x'), one};
 
 TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 {
@@ -515,8 +550,9 @@ TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 #else
     char const* const copies_before_the_loop = "0";
 #endif
+    ARGOP_NEEDS_ANSWERED({one});
     auto const got = run_with("ARGOP_OOM_AFTER", copies_before_the_loop, argop_oom, oom_args);
-    EXPECT_EQ(got.out, as_written(lines({"a", "b"})));
+    EXPECT_EQ(got.out, as_written(lines({one, one})));
     EXPECT_EQ(got.err, as_written("argop: memory exhausted\n"));
     EXPECT_EQ(got.signal, 0);
     EXPECT_EQ(got.status, 1);
@@ -539,11 +575,16 @@ TEST(out_of_memory, while_the_arguments_are_converted_nothing_is_written)
 TEST(out_of_memory, at_any_allocation_ends_the_run_with_the_message)
 {
     std::vector<std::string> const args{"a", "bc"};
-    std::string const report = as_written(lines(args));
+    auto const report = owed(args);
     auto const counted = run_with("ARGOP_OOM_NTH", "count", argop_oom, args);
-    ASSERT_EQ(counted.status, 0);
-    ASSERT_EQ(counted.out, report);
-    long const allocations = std::strtol(counted.err.c_str(), nullptr, 10);
+    // The count is the last line of standard error, after any message.
+    std::string const err =
+        counted.err.substr(0, counted.err.rfind('\n', counted.err.size() - 2) + 1);
+    std::string const tally = counted.err.substr(err.size());
+    ASSERT_EQ(counted.status, report.status);
+    ASSERT_EQ(counted.out, as_written(report.out));
+    ASSERT_EQ(err, as_written(report.err));
+    long const allocations = std::strtol(tally.c_str(), nullptr, 10);
     if (allocations == 0 && ARGOP_MAY_SKIP) {
         GTEST_SKIP() << "the allocator counted no allocation: a sanitizer's runtime makes them";
     }
@@ -552,14 +593,14 @@ TEST(out_of_memory, at_any_allocation_ends_the_run_with_the_message)
     for (long n = 1; n <= allocations; ++n) {
         auto const got = run_with("ARGOP_OOM_NTH", std::to_string(n).c_str(), argop_oom, args);
         EXPECT_EQ(got.signal, 0) << "allocation " << n;
-        if (got.status == 0 && got.err.empty()) {
-            EXPECT_EQ(got.out, report) << "allocation " << n;
+        if (got.status == report.status && got.err == as_written(report.err)) {
+            EXPECT_EQ(got.out, as_written(report.out)) << "allocation " << n;
             continue;
         }
         ++ended;
         EXPECT_EQ(got.status, 1) << "allocation " << n;
         EXPECT_EQ(got.err, as_written("argop: memory exhausted\n")) << "allocation " << n;
-        EXPECT_EQ(report.substr(0, got.out.size()), got.out) << "allocation " << n;
+        EXPECT_EQ(as_written(report.out).substr(0, got.out.size()), got.out) << "allocation " << n;
     }
     EXPECT_GT(ended, 0) << "no allocation of " << allocations << " ended the run";
 }
@@ -637,10 +678,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "1:\t2\n",
                    "argop: " + std::string(248, 'w') + "\n",
                    {}},
+        // The runtime's terminate where it could not allocate an exception.
+        throw_case{"terminate_where_memory_ran_out",
+                   {"1", "exhausted", "4"},
+                   "1:\t2\n",
+                   "argop: memory exhausted\n",
+                   {}},
         // Both failures are told, each in a message of its own.
         throw_case{
             "and_a_full_disk", {"1", "x"}, "", "argop: stol\n" + full_message, {sink::full}}),
     [](auto const& test) { return test.param.name; });
+
+// A terminate that no want of memory caused, as an operation's fault
+// makes it (std::terminate(), a throw; with nothing to rethrow): the
+// finished lines, then the runtime's own report and an abort, never
+// argop's message that memory ran out.
+TEST(terminate, of_a_fault_keeps_the_finished_lines_and_aborts)
+{
+    for (char const* fault : {"terminate", "rethrow"}) {
+        auto const got = run(argop_doubling, {"1", fault, "4"});
+        EXPECT_EQ(got.out, as_written("1:\t2\n")) << fault;
+        EXPECT_EQ(got.err.find("argop:"), std::string::npos) << fault << ": " << got.err;
+#ifdef _WIN32
+        // The C runtime's abort() ends a process with status 3.
+        EXPECT_EQ(got.status, 3) << fault;
+#else
+        EXPECT_EQ(got.signal, SIGABRT) << fault;
+#endif
+    }
+}
 
 #ifdef _WIN32
 // What Explorer's Properties show, read back as Windows reads it, with the

@@ -1,6 +1,8 @@
 // Test data shared by the suites: byte ranges, and the report argop owes for a list of arguments.
 #pragma once
 
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,16 +18,57 @@ inline std::string byte_range(int first, int last)
     return s;
 }
 
-// What argop writes for args: each argument, ":\t", what the operation that
-// is linked in returns for it, and "\n". Nothing here knows what that is.
+// What argop owes for args, with the operation that is linked in, whatever
+// it is: each argument, ":\t", what the operation returns for it, and "\n";
+// and where the operation throws, the lines of the arguments before that
+// one, then its message and status 1. Nothing here knows what it computes.
+struct owed_report {
+    std::string out;
+    std::string err;
+    int status = 0;
+};
+
+// argop's message for what the operation threw: "argop: " and its what(),
+// cut to the message's 256 bytes with its line feed kept.
+inline std::string message_of(std::exception_ptr const& thrown)
+{
+    std::string what;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (std::bad_alloc const&) {
+        what = "memory exhausted";
+    } catch (std::exception const& e) {
+        what = e.what() != nullptr ? e.what() : "the operation failed";
+    } catch (...) {
+        what = "the operation failed";
+    }
+    constexpr std::size_t room = 256 - sizeof("argop: ");
+    return "argop: " + what.substr(0, room) + "\n";
+}
+
+inline owed_report owed(std::vector<std::string> const& args)
+{
+    owed_report owed;
+    for (auto const& a : args) {
+        std::string result;
+        try {
+            result = operation(a);
+        } catch (...) {
+            owed.err = message_of(std::current_exception());
+            owed.status = 1;
+            break;
+        }
+        owed.out += a;
+        owed.out += ":\t";
+        owed.out += result;
+        owed.out += '\n';
+    }
+    return owed;
+}
+
+// The report lines alone, for a test that owes them whatever the operation
+// did after them.
 inline std::string lines(std::vector<std::string> const& args)
 {
-    std::string all;
-    for (auto const& a : args) {
-        all += a;
-        all += ":\t";
-        all += operation(a);
-        all += '\n';
-    }
-    return all;
+    return owed(args).out;
 }

@@ -1,4 +1,6 @@
 // A test-only operation that fails on some inputs: it doubles a number, as a user might write it.
+#include <cerrno>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +11,21 @@ std::string operation(std::string input)
     // Something that is not a std::exception, as any C++ code may throw.
     if (input == "none") {
         throw 0;
+    }
+    // A fault that ends the process through std::terminate with no
+    // exception in flight: an explicit call, and a rethrow with nothing to
+    // rethrow.
+    if (input == "terminate") {
+        std::terminate();
+    }
+    if (input == "rethrow") {
+        throw;
+    }
+    // What the C++ runtime does where memory ran out even for the
+    // exception that would say so: the failed allocation left ENOMEM.
+    if (input == "exhausted") {
+        errno = ENOMEM;
+        std::terminate();
     }
     // An exception that says whatever follows "say:", however long.
     if (input.starts_with("say:")) {

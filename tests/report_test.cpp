@@ -1,19 +1,34 @@
 // In-process tests of the argument loop, for what a spawned process cannot show.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lines.h"
 #include "report.h"
 
 namespace {
 
+// What the loop wrote, up to the argument on which the operation threw,
+// if it did: the exception leaves the loop, which the caller reports.
 std::string report_of(int argc, char const* const argv[])
 {
     std::ostringstream out;
-    report(out, argc, argv);
+    try {
+        report(out, argc, argv);
+    } catch (...) {
+        out << message_of(std::current_exception());
+    }
     return out.str();
+}
+
+// The same, as lines.h computes it for the arguments.
+std::string owed_for(std::vector<std::string> const& args)
+{
+    auto const report = owed(args);
+    return report.out + report.err;
 }
 
 // Linux since 5.18 hands an empty vector to a program as one empty name, so
@@ -33,7 +48,7 @@ TEST(report, skips_the_program_name)
 TEST(report, writes_one_line_per_argument_in_order)
 {
     char const* const argv[] = {"argop", "alpha", "", "beta", nullptr};
-    EXPECT_EQ(report_of(4, argv), lines({"alpha", "", "beta"}));
+    EXPECT_EQ(report_of(4, argv), owed_for({"alpha", "", "beta"}));
 }
 
 TEST(report, leaves_the_argument_vector_alone)

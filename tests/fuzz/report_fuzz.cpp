@@ -1,8 +1,9 @@
 // libFuzzer target: whatever the arguments, the loop writes exactly their report lines, with the
-// operation that is linked in.
+// operation that is linked in, up to any argument on which it throws.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,9 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     argv.push_back(nullptr);
 
+    // An operation that throws on an argument ends the loop there, its
+    // exception passed on, after the lines before it.
     std::ostringstream out;
-    if (!report(out, static_cast<int>(args.size() + 1), argv.data()) || !out ||
-        out.str() != lines(args)) {
+    owed_report const expected = owed(args);
+    try {
+        if (!report(out, static_cast<int>(args.size() + 1), argv.data()) || !out ||
+            expected.status != 0) {
+            std::abort();
+        }
+    } catch (...) {
+        if (expected.status == 0 || message_of(std::current_exception()) != expected.err) {
+            std::abort();
+        }
+    }
+    if (out.str() != expected.out) {
         std::abort();
     }
     return 0;
