@@ -9,7 +9,7 @@
 # target's build beside it:
 # reproducible, signed-release, clang-records, source-package, git-archive,
 # distribution-flags, readme-first-command, other-operation,
-# readme-operation, bench-quick.
+# readme-operation, hostile-environment, bench-quick.
 set -euo pipefail
 check=$1 tree=$2 build=${3:-}
 work=$(mktemp -d)
@@ -146,6 +146,9 @@ commit-dates-the-next-build)
     # A commit after the configure: the next build configures again, and
     # the release files carry the new commit's time.
     needs_git
+    # The caller's SOURCE_DATE_EPOCH would date every build alike: this
+    # check is of the commit's time.
+    unset SOURCE_DATE_EPOCH
     copy_tree "$work/argop"
     cmake -S "$work/argop" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF >/dev/null
     cmake --build "$work/build" >/dev/null
@@ -415,6 +418,35 @@ readme-operation)
     fi
     grep 'unit.upper.capitalises_ascii_letters_and_leaves_the_rest .*Failed' "$work/log"
     echo "the operation's own cases fail an operation that does the wrong thing"
+    ;;
+hostile-environment)
+    # The dev workflow where the caller's environment differs from CI's in
+    # every way that the suite must not notice: a user who is not root (as
+    # root, nobody), SOURCE_DATE_EPOCH exported, no locale, a time zone of
+    # its own, umask 077, TMPDIR elsewhere and many tests at once. Root's
+    # temporary folder may be closed to others: the copy lies in /tmp.
+    hostile=$(mktemp -d /tmp/argop-hostile.XXXXXX)
+    trap 'if (($? && $? != 77)); then echo "left in $hostile" >&2; else rm -rf "$hostile" "$work"; fi' EXIT
+    copy_tree "$hostile/argop"
+    mkdir "$hostile/tmp"
+    as=() user=$(id -un)
+    if ((EUID == 0)); then
+        user=nobody
+        chmod 755 "$hostile"
+        chown -R nobody: "$hostile/argop" "$hostile/tmp"
+        as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    fi
+    (
+        umask 077
+        cd "$hostile/argop"
+        "${as[@]}" env -i PATH="$PATH" HOME="$hostile/tmp" SOURCE_DATE_EPOCH=1234567890 TZ=Pacific/Chatham \
+            TMPDIR="$hostile/tmp" CTEST_PARALLEL_LEVEL=64 cmake --workflow --preset dev
+    ) >"$hostile/log" 2>&1 || {
+        tail -50 "$hostile/log"
+        exit 1
+    }
+    grep 'tests passed' "$hostile/log"
+    echo "the dev workflow passes as $user with SOURCE_DATE_EPOCH exported, no locale, TZ=Pacific/Chatham, umask 077, TMPDIR elsewhere and 64 tests at once"
     ;;
 bench-quick)
     # The benchmark on small sizes: a check that the script works, with no
