@@ -3,7 +3,7 @@
 #
 # Usage: tests/trees.sh CHECK SOURCE-TREE [RELEASE-BUILD]
 # The configure's checks: version-without-changelog, build-testing-as-given,
-# release-tools-missing, maintainer-missing, epoch-not-a-number,
+# release-tools-missing, jsonschema-missing, maintainer-missing, epoch-not-a-number,
 # folder-with-a-space, parent-project, commit-dates-the-next-build. The
 # second trees, which take the release files of RELEASE-BUILD and of each
 # target's build beside it:
@@ -114,6 +114,17 @@ release-tools-missing)
         cmake --preset release -B "$work/build" -DCMAKE_IGNORE_PATH="/usr/bin;/bin;/usr/sbin;/sbin" \
         -DCMAKE_CXX_COMPILER="$(command -v g++)" -DCMAKE_MAKE_PROGRAM="$(command -v ninja)" \
         -DARGOP_GZIP="$(command -v gzip)"
+    ;;
+jsonschema-missing)
+    # A python3 without its site packages, as one without jsonschema is:
+    # the release preset stops and names the package.
+    cd "$tree"
+    printf '#!/bin/sh\nexec python3 -S "$@"\n' >"$work/python3"
+    chmod +x "$work/python3"
+    ! "$work/python3" -c 'import jsonschema' 2>/dev/null
+    must_stop "python3's jsonschema \(Debian: apt-get install python3-jsonschema\)" \
+        cmake --preset release -B "$work/build" -DARGOP_TOOL_python3="$work/python3" \
+        -DARGOP_MAINTAINER="A Tester <tester@argop.invalid>"
     ;;
 maintainer-missing)
     # Without a maintainer the release preset stops; as it says: set them,

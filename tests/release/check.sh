@@ -873,11 +873,7 @@ sbom) # RELEASE-FILE SCHEMA
     [[ $1 != *.rpm ]] || licence=$(rpm -qp --qf '%{LICENSE}' "$1")
     python3 - "$1.spdx.json" "$2" "$work/known" "$licence" <<'PY'
 import hashlib, json, os, sys
-try:
-    import jsonschema
-except ImportError:
-    print("skipped: python3-jsonschema is not installed")
-    sys.exit(77)
+import jsonschema
 doc = json.load(open(sys.argv[1]))
 try:
     jsonschema.validate(doc, json.load(open(sys.argv[2])))
