@@ -35,21 +35,24 @@ here=$(cd "$(dirname "$0")" && pwd)
 # succeed and write, byte for byte, the report that the linked operation
 # owes, which EXPECTED (a program of the tests' own) computes as the
 # end-to-end tests do. An emulator that cannot run it fails the run.
-sample=(alpha 'two words' --version)
+# An operation that throws on one of them owes the lines before it, its
+# message and status 1, which EXPECTED writes and ends with too.
+sample=(21 alpha 'two words' --version)
 runs_as_owed() { # PROGRAM EXPECTED [EMULATOR...]
-    local program=$1 expected=$2 status=0
+    local program=$1 expected=$2 status=0 owed=0
     shift 2
-    if ! "$@" "$expected" "${sample[@]}" >"$work/owed" || [[ ! -s $work/owed ]]; then
+    "$@" "$expected" "${sample[@]}" >"$work/owed" 2>"$work/owed.err" || owed=$?
+    if ((owed > 1)) || [[ ! -s $work/owed && ! -s $work/owed.err ]]; then
         echo "${expected##*/}${*:+ under $*} did not compute the report that ${program##*/} owes" >&2
         exit 1
     fi
     "$@" "$program" "${sample[@]}" >"$work/ran" 2>"$work/ran.err" || status=$?
-    if ((status != 0)); then
-        echo "$program${*:+ under $*} ended with status $status" >&2
+    if ((status != owed)); then
+        echo "$program${*:+ under $*} ended with status $status, where it owes $owed" >&2
         cat "$work/ran.err" >&2
         exit 1
     fi
-    if ! cmp "$work/owed" "$work/ran" >&2; then
+    if ! cmp "$work/owed" "$work/ran" >&2 || ! cmp "$work/owed.err" "$work/ran.err" >&2; then
         echo "$program wrote other bytes than the report it owes" >&2
         exit 1
     fi
@@ -417,6 +420,17 @@ PY
         { zcat "$target" && echo '@END@'; } | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
         ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
+    example-of-another-answer)
+        # The first line of the examples that the program wrote, another
+        # answer after its tab.
+        target=$(first_named "$x" argop.1.gz README.txt)
+        if [[ $target == *.gz ]]; then
+            zcat "$target" | perl -pe 's/:\t.*/:\tanother/ if /:\t/ && !$done++' | gzip -n9 >"$work/page.gz"
+            cat "$work/page.gz" >"$target"
+        else
+            perl -pi -e 's/:\t[^\r]*/:\tanother/ if /:\t/ && !$done++' "$target"
+        fi
+        ;;
     doc-missing) rm "$(first_named "$x" hardening.md)" ;;
     readme-of-an-old-version)
         target=$(first_named "$x" README.md README.txt THIRD-PARTY-NOTICES.txt)
@@ -974,6 +988,24 @@ rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
         [[ -s $bare$licence ]] || { echo "installed with --excludedocs, argop has no $licence" >&2; exit 1; }
     done <"$work/licences"
     echo "rpm installs argop into an empty root, verifies it, and it runs; without docs it keeps $(tr '\n' ' ' <"$work/licences")"
+    ;;
+page) # RELEASE-FILE PAGE-IN-IT PROGRAM-IN-IT SOURCE [EMULATOR...]
+    # The page that a release file ships says what its own program
+    # answers: its examples are what that program writes, and it says what
+    # the operation's source says of it only where the program answers the
+    # source's example so. The records hold the rest of the page.
+    file=$1 page=$2 program=$3 source=$4
+    shift 4
+    mkdir "$work/unpacked"
+    unpack "$file" "$work/unpacked"
+    kind=text
+    if [[ $page == *.gz ]]; then
+        kind=man
+        zcat "$work/unpacked/$page" >"$work/page"
+    else
+        cp "$work/unpacked/$page" "$work/page"
+    fi
+    sh "$here/../docs_operation.sh" "$work/page" "$kind" "$source" "$@" "$work/unpacked/$program"
     ;;
 archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM EXPECTED [EMULATOR...]
     # A clean unpack and one run, of it and of the built program.

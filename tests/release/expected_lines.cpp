@@ -8,6 +8,8 @@
 int main(int argc, char* argv[])
 {
     std::vector<std::string> const args(argv + 1, argv + argc);
-    std::cout << lines(args);
-    return std::cout.flush() ? 0 : 1;
+    owed_report const report = owed(args);
+    std::cout << report.out;
+    std::cerr << report.err;
+    return std::cout.flush() && std::cerr.flush() ? report.status : 2;
 }

@@ -14,7 +14,10 @@ A record holds the view of one kind of release file (the Linux packages, the
 static tarball, the Windows zip), with what every target of that kind
 shares written once. A line that holds only for some targets starts with
 their names in brackets, "[arm64 s390x] "; the line "# targets:" names
-every target of the kind. The placeholders are {{VERSION}}, {{DATE}},
+every target of the kind. A page that says what the operation computes
+holds {{operation}} for that, and {{examples}} for its examples, which
+check.sh's page holds to what the release file's program answers. The
+placeholders are {{VERSION}}, {{DATE}},
 {{maintainer}}, the architecture's names from its row of
 cmake/architectures.cmake ({{deb}}, {{rpm}}, {{tarball}}, {{zip}},
 {{manifest}}, {{triplet}}), {{debian}} for the version of a Debian package
@@ -58,6 +61,19 @@ def render_man(data, rel):
     while rendered and rendered[-1].strip() == "":
         rendered.pop()
     return out + [line.rstrip() for line in rendered]
+
+
+def operation_neutral(data, man):
+    """A page with what the linked operation decides in its place: the
+    sentence on what it computes, and the examples of what the program
+    writes, which the check of the page holds to what it answers."""
+    text = data.decode("utf-8", "surrogateescape")
+    text = re.sub(r"(?m)^The operation in this build .*\.(\r?)$", r"The operation in this build {{operation}}.\1", text)
+    if man:
+        text = re.sub(r"(?ms)^(\.SH EXAMPLES\n).*?(?=^\.SH )", r"\1{{examples}}\n", text)
+    else:
+        text = re.sub(r"(?m)^    C:\\> argop\.exe .*?(\r?)\n(?:    .*\n)*", r"    {{examples}}\1\n", text)
+    return text.encode("utf-8", "surrogateescape")
 
 
 def texts(root, licences, tree):
@@ -109,7 +125,11 @@ def texts(root, licences, tree):
                     same = False
                 if same:
                     continue
-            if re.search(r"\.[1-9]$", name[:-3] if name.endswith(".gz") else name):
+            man = re.search(r"\.[1-9]$", base) is not None
+            if b"The operation in this build " in data:
+                data = operation_neutral(data, man)
+                body, _ = lines_of(data)
+            if man:
                 body = render_man(data, rel)
                 shown = rel + ", as man shows it"
             print("text %s: %d lines, line ends %s" % (shown, len(body), ends))
