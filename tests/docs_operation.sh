@@ -5,6 +5,8 @@
 # SOURCE says it on the lines "// docs: SENTENCE" and "// docs example:
 # ARGUMENT -> ANSWER"; PROGRAM runs under EMULATOR where one is given.
 set -eu
+# Bytes as bytes, whatever they hold: no locale decides what a character is.
+export LC_ALL=C
 page=$1 kind=$2 source=$3
 shift 3
 work=$(mktemp -d)
@@ -29,8 +31,18 @@ if ! "$@" alpha 'two words' >"$work/raw" 2>/dev/null; then
     shown="'$argument'"
     "$@" "$argument" >"$work/raw" 2>/dev/null || true
 fi
-tr -d '\r' <"$work/raw" >"$work/ran"
-tr -d '\r' <"$page" | sed 's/^    //' | grep -xF -f "$work/ran" >"$work/shown" || true
+# The page shows them as a UTF-8 terminal does: what is no UTF-8 as U+FFFD,
+# one for each maximal part of an ill-formed sequence.
+if iconv -f UTF-8 -t UTF-8 "$work/raw" >/dev/null 2>&1; then
+    tr -d '\r' <"$work/raw" >"$work/ran"
+elif command -v python3 >/dev/null; then
+    python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode("utf-8", "replace").encode())' \
+        <"$work/raw" | tr -d '\r' >"$work/ran"
+else
+    echo "the program writes bytes that are no UTF-8, and python3, which shows them, is not installed (Debian: apt-get install python3)" >&2
+    exit 1
+fi
+tr -d '\r' <"$page" | sed 's/^    //' | grep -axF -f "$work/ran" >"$work/shown" || true
 if [ ! -s "$work/ran" ] || ! cmp -s "$work/ran" "$work/shown"; then
     echo "$page shows no report that the program wrote for $shown:" >&2
     cat "$work/ran" >&2
@@ -39,12 +51,12 @@ fi
 got=$(run "$@" "$argument")
 tab=$(printf '\t')
 if [ -n "$sentence" ] && [ "$got" = "$argument:$tab$answer" ]; then
-    grep -qF "The operation in this build $sentence." "$work/said" || {
+    grep -aqF "The operation in this build $sentence." "$work/said" || {
         echo "$page does not say that the operation $sentence" >&2
         exit 1
     }
     echo "$page says that the operation $sentence, and shows what it writes"
-elif grep -qF "The operation in this build $sentence." "$work/said"; then
+elif grep -aqF "The operation in this build $sentence." "$work/said"; then
     echo "$page says that the operation $sentence, and the program answers $argument with: $got" >&2
     exit 1
 else

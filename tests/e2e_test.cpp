@@ -498,9 +498,17 @@ TEST(messages, name_the_error_of_the_output)
         ARGOP_CANNOT_RUN(why);
     }
     ARGOP_NEEDS_ANSWERED({one});
-    int const nth = find_calls(traced("trace=write", {one}), "write(1, ").first;
+    // A line longer than the stream's buffer leaves in a writev, with the
+    // buffer before it.
+    std::string const log = "\n" + traced("trace=write,writev", {one});
+    auto const at = [&](std::string const& call) {
+        auto const found = log.find("\n" + call);
+        return found == std::string::npos ? log.size() : found;
+    };
+    std::string const kind = at("writev(1, ") < at("write(1, ") ? "writev" : "write";
+    int const nth = find_calls(log, kind + "(1, ").first;
     ASSERT_GT(nth, 0) << "argop wrote nothing";
-    auto const got = injected("write", "error=EPERM", nth, {one}, {});
+    auto const got = injected(kind, "error=EPERM", nth, {one}, {});
     EXPECT_EQ(got.out, "");
     EXPECT_EQ(got.err, "argop: write error: Operation not permitted\n");
     EXPECT_EQ(got.status, 1);
@@ -543,6 +551,21 @@ constexpr std::size_t oom_limit = ARGOP_OOM_LIMIT;
 
 std::vector<std::string> const oom_args{one, one, std::string(oom_limit + oom_limit / 4, 'x'), one};
 
+// The allocator fails the operation's own allocations too where they reach
+// its limit: a string that grows to hold a result may take twice its size.
+// The tests of the driver's allocations skip, saying so, for an operation
+// whose results for their arguments come that near.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): GTEST_SKIP ends the test
+#define ARGOP_NEEDS_SMALL_RESULTS(args)                                                            \
+    do {                                                                                           \
+        for (auto const& arg : std::vector<std::string>(args)) {                                   \
+            if (2 * (arg.size() + owed({arg}).out.size()) >= oom_limit) {                          \
+                GTEST_SKIP() << "the linked operation's result for an argument of " << arg.size()  \
+                             << " bytes comes near the test allocator's limit of " << oom_limit;   \
+            }                                                                                      \
+        }                                                                                          \
+    } while (false)
+
 TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
 {
 #ifdef _WIN32
@@ -551,6 +574,7 @@ TEST(out_of_memory, keeps_the_finished_lines_and_says_so)
     char const* const copies_before_the_loop = "0";
 #endif
     ARGOP_NEEDS_ANSWERED({one});
+    ARGOP_NEEDS_SMALL_RESULTS({one});
     auto const got = run_with("ARGOP_OOM_AFTER", copies_before_the_loop, argop_oom, oom_args);
     EXPECT_EQ(got.out, as_written(lines({one, one})));
     EXPECT_EQ(got.err, as_written("argop: memory exhausted\n"));
@@ -575,6 +599,7 @@ TEST(out_of_memory, while_the_arguments_are_converted_nothing_is_written)
 TEST(out_of_memory, at_any_allocation_ends_the_run_with_the_message)
 {
     std::vector<std::string> const args{"a", "bc"};
+    ARGOP_NEEDS_SMALL_RESULTS(args);
     auto const report = owed(args);
     auto const counted = run_with("ARGOP_OOM_NTH", "count", argop_oom, args);
     // The count is the last line of standard error, after any message.
@@ -605,11 +630,13 @@ TEST(out_of_memory, at_any_allocation_ends_the_run_with_the_message)
     EXPECT_GT(ended, 0) << "no allocation of " << allocations << " ended the run";
 }
 
-// Small arguments, which any operation turns into results well below the
-// limit, go through: the failures above are the large argument's.
+// Small arguments, which an operation of small results turns into results
+// well below the limit, go through: the failures above are the large
+// argument's.
 TEST(out_of_memory, allocator_lets_small_runs_through)
 {
     std::vector<std::string> const args{"a", "", std::string(oom_limit / 64, 'y')};
+    ARGOP_NEEDS_SMALL_RESULTS(args);
     expect_report(run(argop_oom, args), args);
 }
 

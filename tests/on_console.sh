@@ -73,20 +73,23 @@ esac
     printf '%q ' "${emulator[@]}" "$@"
     printf '%s; echo "status $?" >%q; tmux wait-for -S shown; sleep 600\n' "$redirect" "$work/status"
 } >"$work/command"
-tmux -L "$server" -f /dev/null new-session -d -x 200 -y 50 "bash $work/command"
+# A report longer than the pane scrolls into its history, which keeps it.
+echo 'set -g history-limit 100000' >"$work/tmux.conf"
+tmux -L "$server" -f "$work/tmux.conf" new-session -d -x 200 -y 50 "bash $work/command"
 timeout 120 tmux -L "$server" wait-for shown
 
 if [[ -z $given ]]; then
     # The lines as a screen holds them: no line ends, a tab or a run of
     # blanks as one blank, none at the end, and what is no UTF-8 (an
     # operation may write such bytes) as U+FFFD, as the conversion to
-    # UTF-16 makes it.
+    # UTF-16 makes it. A pane pads its rows with empty ones, so that no
+    # line of either that is empty counts.
     screen() {
         python3 -c 'import sys; sys.stdout.write(sys.stdin.buffer.read().decode("utf-8", "replace"))' |
-            tr -d '\r' | tr -s ' \t' ' ' | sed 's/ $//'
+            tr -d '\r' | tr -s ' \t' ' ' | sed 's/ $//; /^$/d'
     }
     { screen <"$work/file"; echo "status $status"; } >"$work/expected"
-    { tmux -L "$server" capture-pane -p -J -S 0 -E 49 | sed '/^$/d' | screen; cat "$work/status"; } >"$work/shown"
+    { tmux -L "$server" capture-pane -p -J -S - -E - | screen; cat "$work/status"; } >"$work/shown"
     if ! diff -u "$work/expected" "$work/shown"; then
         echo "the console showed other text than the run writes to a file (- file, + console)" >&2
         exit 1

@@ -8,7 +8,8 @@ shift
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-"$strace" -f -qq -s 256 -e trace=write -o "$log" "$@" a >/dev/full 2>/dev/null || status=$?
+# 1, which an operation of words and one of numbers both answer.
+"$strace" -f -qq -s 256 -e trace=write -o "$log" "$@" 1 >/dev/full 2>/dev/null || status=$?
 if [ "$status" != 1 ]; then
     echo "argop.exe ended with status $status, not 1"
     exit 1

@@ -661,6 +661,11 @@ record) # RECORD TARGET NAMES SECTION KIND FILE VERSION [OBJDUMP]
     section_view "$@" >"$work/got"
     python3 "$here/record.py" expected "$record" "$target" >"$work/all"
     grep "^$section " "$work/all" >"$work/expected" || true
+    # Another operation's code takes more or fewer members of the
+    # libraries that the record names: their counts are its link's.
+    if [[ "|$1|" == *"|operation=other|"* ]]; then
+        sed -Ei 's/(\.a|\.o)\([0-9]+\)/\1(N)/g' "$work/expected" "$work/got"
+    fi
     if ! diff -u "$work/expected" "$work/got"; then
         echo "$section differs from its record ${record##*/} for $target (- recorded, + found): mend the file, or, if the change is meant, write the record again (cmake --build BUILD --target release-record) and review its diff" >&2
         exit 1
