@@ -6,8 +6,8 @@
 # one, or each to its own with --given), which hold BYTES exactly (printf's
 # %b) when they are given, and once to the console.
 #
-# Without --given, the console's screen must show each of the file's lines,
-# a tab as the blanks up to the next stop, and then the same status.
+# Without --given, the console's screen must show each character of the
+# file's lines, in order, and then the same status.
 #
 # With --given, PROGRAM is a test build that appends each unit that the
 # console took to argop-console.utf16 in its working folder, and the second
@@ -79,22 +79,25 @@ tmux -L "$server" -f "$work/tmux.conf" new-session -d -x 200 -y 50 "bash $work/c
 timeout 120 tmux -L "$server" wait-for shown
 
 if [[ -z $given ]]; then
-    # The lines as a screen holds them: no line ends, a tab or a run of
-    # blanks as one blank, none at the end, and what is no UTF-8 (an
-    # operation may write such bytes) as U+FFFD, as the conversion to
-    # UTF-16 makes it. A pane pads its rows with empty ones, so that no
-    # line of either that is empty counts.
+    # The characters as a screen holds them, with no blanks and no line
+    # ends: where a row ends, and how wide a tab or a wide character is, are
+    # the console's and the terminal's (the UTF-16 that a console is given,
+    # line ends and all, is for the tests --given). What is no UTF-8 (an
+    # operation may write such bytes) shows as U+FFFD, as the conversion to
+    # UTF-16 makes it. In rows of 100 characters, for a diff to read.
     screen() {
-        python3 -c 'import sys; sys.stdout.write(sys.stdin.buffer.read().decode("utf-8", "replace"))' |
-            tr -d '\r' | tr -s ' \t' ' ' | sed 's/ $//; /^$/d'
+        python3 -c '
+import re, sys
+text = re.sub(r"\s", "", sys.stdin.buffer.read().decode("utf-8", "replace"))
+sys.stdout.write("".join(text[i:i + 100] + "\n" for i in range(0, len(text), 100)))'
     }
     { screen <"$work/file"; echo "status $status"; } >"$work/expected"
-    { tmux -L "$server" capture-pane -p -J -S - -E - | screen; cat "$work/status"; } >"$work/shown"
+    { tmux -L "$server" capture-pane -p -S - -E - | screen; cat "$work/status"; } >"$work/shown"
     if ! diff -u "$work/expected" "$work/shown"; then
         echo "the console showed other text than the run writes to a file (- file, + console)" >&2
         exit 1
     fi
-    echo "the console showed the $(($(wc -l <"$work/shown") - 1)) lines that the run writes to a file, and its status"
+    echo "the console showed every character that the run writes to a file, in order, and its status"
     exit
 fi
 

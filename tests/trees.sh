@@ -383,9 +383,9 @@ readme-first-command)
     echo "the README's first command builds and installs argop, and no test, without the release tools or GoogleTest, and its uninstall removes it"
     ;;
 other-operation)
-    # The whole dev suite, and the Windows suite under Wine in a folder whose
-    # name is not ASCII, as C:\Users\José\... is, with another operation and
-    # its own cases.
+    # The whole dev suite, the release files' checks, and the Windows suite
+    # under Wine in a folder whose name is not ASCII, as C:\Users\José\...
+    # is, with another operation and its own cases.
     cd "$tree"
     reversed=(-DARGOP_OPERATION_SOURCE="$tree/tests/operation_reversed.cpp"
         -DARGOP_OPERATION_TESTS="$tree/tests/operation_reversed_test.cpp"
@@ -395,6 +395,12 @@ other-operation)
     cmp <(printf 'a:\ta1\nbc:\tcb2\n:\t0\n') <("$work/dev/argop" a bc '')
     echo "argop a bc '' writes the reversed operation's lines"
     suite "$work/dev"
+    # The release files of the same build, checked as for the default one:
+    # their pages show what this program answers.
+    cmake --preset release -B "$work/release" "${reversed[@]}" -DARGOP_PACKAGE_DIRECTORY="$work/release/packages" \
+        >/dev/null
+    cmake --build "$work/release" >/dev/null
+    suite "$work/release" -L package
     windows="$work/日本 é/other-operation-windows"
     export LC_ALL=C.UTF-8
     cmake --preset win32 -B "$windows" "${reversed[@]}" -DARGOP_RELEASE_CHECKS=OFF >/dev/null
@@ -403,8 +409,21 @@ other-operation)
     ;;
 readme-operation)
     # The README's other operation, without its cases and with them; and the
-    # same cases fail a wrong one.
+    # same cases fail a wrong one. Then development.md's, which throws on
+    # what is no number: the suite passes, and its man page shows its
+    # example and what its source says of it.
     cd "$tree"
+    awk '$0 == "```cpp" { k++; on = 1; next } /^```$/ { on = 0 } on && k == 2' docs/development.md >"$work/double.cpp"
+    awk '$0 == "```cpp" { k++; on = 1; next } /^```$/ { on = 0 } on && k == 3' docs/development.md >"$work/double_test.cpp"
+    cmake --preset dev -B "$work/double" -DARGOP_OPERATION_SOURCE="$work/double.cpp" \
+        -DARGOP_OPERATION_TESTS="$work/double_test.cpp" >/dev/null
+    cmake --build "$work/double" >/dev/null
+    suite "$work/double"
+    cmp <(printf '21:\t42\n') <("$work/double/argop" 21 x 4 2>"$work/double.err")
+    cmp <(printf 'argop: stol\n') "$work/double.err"
+    grep -qx '21:	42' "$work/double/argop.1"
+    grep -qx 'The operation in this build answers each argument, a whole number, with its double.' "$work/double/argop.1"
+    echo "development.md's operation passes the dev suite, and its man page shows its example and its sentence"
     readme_block cpp 1 >"$work/upper.cpp"
     readme_block cpp 2 >"$work/upper_test.cpp"
     # Given without its cases, the configure says so, naming the variable,
