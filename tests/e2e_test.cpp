@@ -3,6 +3,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -185,6 +186,17 @@ class large_test : public testing::TestWithParam<sink> {};
 TEST_P(large_test, many_arguments)
 {
     auto const args = many();
+    // The report is held twice here, what it owes and what it got: an
+    // operation of long results can make that more than a 32-bit process
+    // holds.
+    std::size_t bytes = 0;
+    for (auto const& arg : args) {
+        bytes += arg.size() + owed({arg}).out.size();
+    }
+    if (bytes > SIZE_MAX / 16) {
+        GTEST_SKIP() << "the report of " << args.size() << " arguments takes " << bytes
+                     << " bytes, more than a sixteenth of this process's address space";
+    }
     expect_report(run(argop, args, {GetParam()}), args);
 }
 
