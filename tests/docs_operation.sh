@@ -5,8 +5,6 @@
 # SOURCE says it on the lines "// docs: SENTENCE" and "// docs example:
 # ARGUMENT -> ANSWER"; PROGRAM runs under EMULATOR where one is given.
 set -eu
-# Bytes as bytes, whatever they hold: no locale decides what a character is.
-export LC_ALL=C
 page=$1 kind=$2 source=$3
 shift 3
 work=$(mktemp -d)
@@ -42,7 +40,7 @@ else
     echo "the program writes bytes that are no UTF-8, and python3, which shows them, is not installed (Debian: apt-get install python3)" >&2
     exit 1
 fi
-tr -d '\r' <"$page" | sed 's/^    //' | grep -axF -f "$work/ran" >"$work/shown" || true
+tr -d '\r' <"$page" | sed 's/^    //' | LC_ALL=C grep -axF -f "$work/ran" >"$work/shown" || true
 if [ ! -s "$work/ran" ] || ! cmp -s "$work/ran" "$work/shown"; then
     echo "$page shows no report that the program wrote for $shown:" >&2
     cat "$work/ran" >&2
@@ -51,12 +49,12 @@ fi
 got=$(run "$@" "$argument")
 tab=$(printf '\t')
 if [ -n "$sentence" ] && [ "$got" = "$argument:$tab$answer" ]; then
-    grep -aqF "The operation in this build $sentence." "$work/said" || {
+    LC_ALL=C grep -aqF "The operation in this build $sentence." "$work/said" || {
         echo "$page does not say that the operation $sentence" >&2
         exit 1
     }
     echo "$page says that the operation $sentence, and shows what it writes"
-elif grep -aqF "The operation in this build $sentence." "$work/said"; then
+elif LC_ALL=C grep -aqF "The operation in this build $sentence." "$work/said"; then
     echo "$page says that the operation $sentence, and the program answers $argument with: $got" >&2
     exit 1
 else
