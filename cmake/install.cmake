@@ -212,6 +212,20 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     else()
         argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-mingw.txt)
     endif()
+    # What the program's PE header asks of Windows, as the readme says it.
+    if(MSVC)
+        set(ARGOP_WINDOWS_HEADER "")
+    elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(ARGOP_WINDOWS_HEADER "Its header asks Windows for address space layout randomisation with\n"
+            "high-entropy addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA) and data\n"
+            "execution prevention (NX_COMPAT).\n\n")
+    else()
+        set(ARGOP_WINDOWS_HEADER "Its header asks Windows for address space layout randomisation\n"
+            "(DYNAMIC_BASE) and data execution prevention (NX_COMPAT), and says that\n"
+            "it uses addresses above 2 GB (LARGE_ADDRESS_AWARE): on a 64-bit Windows\n"
+            "it has 4 GB of address space.\n\n")
+    endif()
+    string(JOIN "" ARGOP_WINDOWS_HEADER ${ARGOP_WINDOWS_HEADER})
     # Notepad before Windows 10 shows a text file with bare line feeds as
     # one long line: the readme and the licence have CR LF line ends.
     argop_doc(docs/windows-readme.txt README.txt.in)

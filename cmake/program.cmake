@@ -178,6 +178,8 @@ function(argop_program target)
         # fake for it. DYNAMIC_BASE and NX_COMPAT are the linker's defaults.
         # The lowest Windows that the manifest names, Vista, is 6.0.
         # -municode: the C runtime calls wmain, with the arguments in UTF-16.
+        # A 32-bit argop assumes nothing of its addresses: large-address-aware,
+        # it gets 4 GB on a 64-bit Windows (a 64-bit program is so already).
         if(DEFINED ENV{SOURCE_DATE_EPOCH})
             set(stamp LINKER:--insert-timestamp)
             # The linker takes the time from its environment: the link runs
@@ -194,6 +196,9 @@ function(argop_program target)
             set(stamp LINKER:--no-insert-timestamp)
         endif()
         target_link_libraries(${target} PRIVATE "${ARGOP_CRT_NOGLOB}")
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+            list(APPEND stamp LINKER:--large-address-aware)
+        endif()
         target_link_options(${target} PRIVATE ${stamp} LINKER:--tsaware -municode
                             LINKER:--major-os-version,6 LINKER:--minor-os-version,0
                             LINKER:--major-subsystem-version,6 LINKER:--minor-subsystem-version,0

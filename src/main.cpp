@@ -13,7 +13,6 @@
 #ifdef _WIN32
 #include <algorithm>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 #endif
@@ -85,24 +84,13 @@ int run(int argc, char const* const argv[])
 {
     // Whatever the start-up left in errno is no failure of this run's.
     errno = 0;
-    // With libstdc++, cout then keeps a buffer of its own rather than
-    // handing each insertion to C stdio, which makes a report line about a
-    // fifth cheaper; MSVC's cout writes through stdout either way. Nothing
-    // else in the program writes through stdio. The buffer is allocated
-    // here: memory that runs out this early ends the run before any line.
+    // The buffer is allocated here: memory that runs out this early ends
+    // the run before any line.
     try {
-        std::ios_base::sync_with_stdio(false);
+        open_out();
     } catch (...) {
         return failed();
     }
-#ifdef _WIN32
-    // A console shows what it is given in UTF-16 alone: while standard
-    // output is one, the report gathers in a string, at most what the
-    // command line holds and the results, written to it where the output
-    // is flushed.
-    std::stringbuf console;
-    std::streambuf* const file = is_console(1) ? std::cout.rdbuf(&console) : nullptr;
-#endif
     // Sends the finished lines on their way; false, with the reason in
     // lost, when they did not go or had not been written.
     int lost = 0;
@@ -113,15 +101,6 @@ int run(int argc, char const* const argv[])
             written = false;
             lost = reason();
         }
-#ifdef _WIN32
-        if (file != nullptr) {
-            std::cout.rdbuf(file);
-            if (!write_console(1, console.view()) && written) {
-                written = false;
-                lost = reason();
-            }
-        }
-#endif
         return written;
     };
     bool written = false;

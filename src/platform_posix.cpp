@@ -1,11 +1,20 @@
-// The platform's part of argop on POSIX systems: descriptors 1 and 2 and strerror.
+// The platform's part of argop on POSIX systems: cout's buffer, descriptors 1 and 2 and strerror.
 #include <cerrno>
 #include <cstring>
+#include <ios>
 #include <string_view>
 
 #include <unistd.h>
 
 #include "platform.h"
+
+void open_out()
+{
+    // With libstdc++, cout then keeps a buffer of its own rather than
+    // handing each insertion to C stdio, which makes a report line about a
+    // fifth cheaper. Nothing else in the program writes through stdio.
+    std::ios_base::sync_with_stdio(false);
+}
 
 int close_out()
 {

@@ -1,11 +1,13 @@
 // The platform's part of argop on Windows: the C runtime's descriptors, its error codes, the
-// arguments in UTF-8, and the console in UTF-16.
+// arguments in UTF-8, and standard output on a console as a stream buffer that writes UTF-16.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
-#include <span>
+#include <iostream>
 #include <stdexcept>
+#include <streambuf>
 #include <string_view>
 
 #include <io.h>
@@ -15,19 +17,11 @@
 #include <windows.h>
 
 #include "platform.h"
+#include "utf16.h"
 
 int close_out()
 {
     return _close(1);
-}
-
-void write_err(char const* data, std::size_t size)
-{
-    if (is_console(2)) {
-        write_console(2, std::string_view(data, size));
-        return;
-    }
-    _write(2, data, static_cast<unsigned int>(size));
 }
 
 namespace {
@@ -57,90 +51,6 @@ bool console_failed()
     return false;
 }
 
-// The length of the longest start of text, at most most bytes, that ends
-// where a UTF-8 sequence does: a sequence cut by the end of a chunk goes
-// whole into the next one.
-std::size_t whole(std::string_view text, std::size_t most)
-{
-    if (text.size() <= most) {
-        return text.size();
-    }
-    std::size_t end = most;
-    // Back over the continuation bytes (10xxxxxx) to the sequence's lead,
-    // at most three of them; then the lead byte begins the next chunk.
-    for (int i = 0; i < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
-         ++i) {
-        --end;
-    }
-    return end > 0 ? end : most;
-}
-
-// text in UTF-16 in out, which has room for a unit a byte; the number of
-// units. What is no UTF-8 becomes U+FFFD, one for each maximal part of an
-// ill-formed sequence, as Unicode recommends: the same on every Windows
-// version and on Wine, whose MultiByteToWideChar drops the bytes after a
-// sequence that is cut short.
-std::size_t widen(std::string_view text, std::span<wchar_t> out)
-{
-    constexpr wchar_t replacement = 0xFFFD;
-    std::size_t units = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned const lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out[units++] = static_cast<wchar_t>(lead);
-            ++i;
-            continue;
-        }
-        // The length that the lead byte announces, and the range of the
-        // byte after it, which rules out overlong forms, surrogates and
-        // what lies beyond U+10FFFF.
-        std::size_t length = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        char32_t point = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            point = lead & 0x1FU;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            point = lead & 0x0FU;
-            low = lead == 0xE0 ? 0xA0 : low;
-            high = lead == 0xED ? 0x9F : high;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            point = lead & 0x07U;
-            low = lead == 0xF0 ? 0x90 : low;
-            high = lead == 0xF4 ? 0x8F : high;
-        } else {
-            out[units++] = replacement;
-            ++i;
-            continue;
-        }
-        std::size_t taken = 1;
-        for (; taken < length && i + taken < text.size(); ++taken) {
-            unsigned const next = static_cast<unsigned char>(text[i + taken]);
-            if (next < low || next > high) {
-                break;
-            }
-            point = (point << 6U) | (next & 0x3FU);
-            low = 0x80;
-            high = 0xBF;
-        }
-        i += taken;
-        if (taken < length) {
-            out[units++] = replacement;
-        } else if (point >= 0x10000) {
-            point -= 0x10000;
-            out[units++] = static_cast<wchar_t>(0xD800 + (point >> 10U));
-            out[units++] = static_cast<wchar_t>(0xDC00 + (point & 0x3FFU));
-        } else {
-            out[units++] = static_cast<wchar_t>(point);
-        }
-    }
-    return units;
-}
-
 // The console's own write. A test build (ARGOP_CONSOLE_LOG) keeps every
 // unit that the console took, in UTF-16LE, in argop-console.utf16 in the
 // working folder, and with ARGOP_CONSOLE_TAKES_PART takes at most 1,000
@@ -165,34 +75,128 @@ BOOL write_wide(HANDLE console, wchar_t const* text, DWORD size, DWORD* done)
     return written;
 }
 
-} // namespace
-
+// Whether descriptor fd is a console, which shows text only as it is
+// written to it in UTF-16. cmd.exe's "> CON" and "> CONOUT$" open the
+// console for writing alone, which GetConsoleMode needs to read: a
+// character device that takes the console's own write, of nothing, is one
+// too (NUL, the other, does not).
 bool is_console(int fd)
 {
+    HANDLE const h = handle_of(fd);
     DWORD mode = 0;
-    return GetConsoleMode(handle_of(fd), &mode) != 0;
+    DWORD done = 0;
+    return GetConsoleMode(h, &mode) != 0 ||
+           (GetFileType(h) == FILE_TYPE_CHAR && WriteConsoleW(h, L"", 0, &done, nullptr) != 0);
 }
 
-// In chunks, through a buffer of its own, so that it works when memory has
-// run out; a chunk of at most as many bytes as the buffer has units.
-bool write_console(int fd, std::string_view text)
+// Writes UTF-8 text to console as UTF-16, each line feed one new line,
+// through a buffer of its own, a piece at a time, so that it allocates
+// nothing; false, with the reason in errno, when the console takes less.
+// A sequence that the text's end cuts short is left, and its length given
+// in kept, unless last says that nothing follows.
+bool write_console(HANDLE console, std::string_view text, bool last, std::size_t& kept)
 {
-    HANDLE const console = handle_of(fd);
-    std::array<wchar_t, 4096> wide{};
+    constexpr std::size_t piece = 4096;
+    std::array<char16_t, piece> wide{};
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    std::size_t const now = last ? text.size() : complete(text);
+    kept = text.size() - now;
+    text = text.substr(0, now);
     while (!text.empty()) {
-        std::size_t const take = whole(text, wide.size());
-        std::size_t const count = widen(text.substr(0, take), wide);
-        text.remove_prefix(take);
-        for (wchar_t const* at = wide.data(); at < wide.data() + count;) {
+        std::string_view part = text.substr(0, piece);
+        if (part.size() < text.size()) {
+            part = part.substr(0, complete(part));
+        }
+        std::size_t const count = widen(part, wide);
+        text.remove_prefix(part.size());
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): UTF-16 as Windows types it
+        auto const* at = reinterpret_cast<wchar_t const*>(wide.data());
+        for (auto const* end = at + count; at < end;) {
             DWORD done = 0;
-            auto const left = static_cast<DWORD>(wide.data() + count - at);
-            if (write_wide(console, at, left, &done) == 0 || done == 0) {
+            if (write_wide(console, at, static_cast<DWORD>(end - at), &done) == 0 || done == 0) {
                 return console_failed();
             }
             at += done;
         }
     }
     return true;
+}
+
+// Standard output on a console: the report gathers in a buffer of fixed
+// size, which goes to the console, in UTF-16, whenever it is full and at
+// every flush. A character that the buffer's end cuts short waits for the
+// rest of it at the buffer's start.
+class console_buffer : public std::streambuf {
+  public:
+    explicit console_buffer(HANDLE console) : console_(console)
+    {
+        setp(bytes_.data(), bytes_.data() + bytes_.size());
+    }
+
+  protected:
+    // cppcheck-suppress unusedFunction ; std::streambuf calls it when the buffer is full
+    int_type overflow(int_type c) override
+    {
+        if (!send(false)) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    // cppcheck-suppress unusedFunction ; std::streambuf calls it at a flush
+    int sync() override
+    {
+        return send(true) ? 0 : -1;
+    }
+
+  private:
+    // What the buffer holds goes to the console, all of it where last says
+    // so; a cut character stays, moved to the start.
+    bool send(bool last)
+    {
+        std::string_view const held(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        std::size_t kept = 0;
+        bool const sent = write_console(console_, held, last, kept);
+        std::copy(held.end() - static_cast<std::ptrdiff_t>(kept), held.end(), bytes_.begin());
+        setp(bytes_.data(), bytes_.data() + bytes_.size());
+        pbump(static_cast<int>(sent ? kept : 0));
+        return sent;
+    }
+
+    HANDLE console_;
+    std::array<char, 4096> bytes_{};
+};
+
+} // namespace
+
+void open_out()
+{
+    // With libstdc++, cout then keeps a buffer of its own rather than
+    // handing each insertion to C stdio, which makes a report line about a
+    // fifth cheaper; MSVC's cout writes through stdout either way. Nothing
+    // else in the program writes through stdio.
+    std::ios_base::sync_with_stdio(false);
+    // A console shows what it is given in UTF-16 alone: there, cout writes
+    // through a buffer that converts it. It lives as long as the process,
+    // which flushes cout last of all.
+    if (is_console(1)) {
+        static console_buffer console(handle_of(1));
+        std::cout.rdbuf(&console);
+    }
+}
+
+void write_err(char const* data, std::size_t size)
+{
+    if (is_console(2)) {
+        std::size_t kept = 0;
+        write_console(handle_of(2), std::string_view(data, size), true, kept);
+        return;
+    }
+    _write(2, data, static_cast<unsigned int>(size));
 }
 
 // The C runtime maps ERROR_BROKEN_PIPE to EPIPE, but ERROR_NO_DATA (a pipe

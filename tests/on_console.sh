@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # argop.exe with its output on a console, as a user sees it: Wine's console on a terminal in tmux, whose screen must show what the same run writes to a file; or, for a test build that keeps what its console was given, that UTF-16 itself.
 #
-# Usage: tests/on_console.sh [BYTES | --given console|out-file|err-file] -- EMULATOR... -- PROGRAM ARG...
+# Usage: tests/on_console.sh [--through DEVICE] [BYTES | --given console|out-file|err-file] -- EMULATOR... -- PROGRAM ARG...
 # The run goes once to files (standard output and standard error both to
 # one, or each to its own with --given), which hold BYTES exactly (printf's
-# %b) when they are given, and once to the console.
+# %b) when they are given, and once to the console: to the terminal's, or,
+# --through DEVICE (CON, CONOUT$), as cmd.exe's "> DEVICE" opens it.
 #
 # Without --given, the console's screen must show each character of the
 # file's lines, in order, and then the same status.
@@ -22,6 +23,11 @@
 set -euo pipefail
 bytes=()
 given=""
+through=""
+if [[ $1 == --through ]]; then
+    through=$2
+    shift 2
+fi
 if [[ $1 == --given ]]; then
     given=$2
     shift 2
@@ -69,8 +75,15 @@ err-file) redirect="2>$(printf '%q' "$work/console-err")" console=(out) ;;
 *) echo "$0: no case $given" >&2; exit 2 ;;
 esac
 {
-    printf 'cd %q && ' "$work/console"
-    printf '%q ' "${emulator[@]}" "$@"
+    if [[ -n $through ]]; then
+        # As cmd.exe runs it with its output to the device that names the
+        # console, from the program's folder.
+        printf 'cd %q && ' "$(dirname "$1")"
+        printf '%q ' "${emulator[@]}" cmd /c "${1##*/} ${*:2} > $through"
+    else
+        printf 'cd %q && ' "$work/console"
+        printf '%q ' "${emulator[@]}" "$@"
+    fi
     printf '%s; echo "status $?" >%q; tmux wait-for -S shown; sleep 600\n' "$redirect" "$work/status"
 } >"$work/command"
 # A report longer than the pane scrolls into its history, which keeps it.
@@ -84,15 +97,21 @@ if [[ -z $given ]]; then
     # the console's and the terminal's (the UTF-16 that a console is given,
     # line ends and all, is for the tests --given). What is no UTF-8 (an
     # operation may write such bytes) shows as U+FFFD, as the conversion to
-    # UTF-16 makes it. In rows of 100 characters, for a diff to read.
-    screen() {
-        python3 -c '
+    # UTF-16 makes it. cmd.exe may say something of its own before the
+    # run's, which is left out. In rows of 100 characters, for a diff to read.
+    python3 - "$work/file" <(tmux -L "$server" capture-pane -p -S - -E -) "$work" "$through" <<'PY'
 import re, sys
-text = re.sub(r"\s", "", sys.stdin.buffer.read().decode("utf-8", "replace"))
-sys.stdout.write("".join(text[i:i + 100] + "\n" for i in range(0, len(text), 100)))'
-    }
-    { screen <"$work/file"; echo "status $status"; } >"$work/expected"
-    { tmux -L "$server" capture-pane -p -S - -E - | screen; cat "$work/status"; } >"$work/shown"
+def chars(path):
+    return re.sub(r"\s", "", open(path, "rb").read().decode("utf-8", "replace"))
+owed, shown, work, through = chars(sys.argv[1]), chars(sys.argv[2]), sys.argv[3], sys.argv[4]
+if through and shown.endswith(owed):
+    shown = owed
+for name, text in (("expected", owed), ("shown", shown)):
+    with open("%s/%s" % (work, name), "w") as f:
+        f.write("".join(text[i:i + 100] + "\n" for i in range(0, len(text), 100)))
+PY
+    echo "status $status" >>"$work/expected"
+    cat "$work/status" >>"$work/shown"
     if ! diff -u "$work/expected" "$work/shown"; then
         echo "the console showed other text than the run writes to a file (- file, + console)" >&2
         exit 1

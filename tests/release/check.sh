@@ -101,6 +101,7 @@ program_view() { # PROGRAM OBJDUMP [OBJECT...]
         echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
         echo "imports: $(awk '/DLL Name:/ { print $3 }' "$work/pe" | LC_ALL=C sort | tr '\n' ' ')"
         echo "flags: $(grep -owE 'HIGH_ENTROPY_VA|DYNAMIC_BASE|FORCE_INTEGRITY|NX_COMPAT|NO_SEH|TERMINAL_SERVICE_AWARE' "$work/pe" | LC_ALL=C sort -u | tr '\n' ' ')"
+        echo "large address aware: $(grep -qx $'\tlarge address aware' "$work/pe" && echo yes || echo no)"
         echo "manifest: $(grep -aoE 'processorArchitecture="[^"]*"' "$program" | sort -u | tr '\n' ' ')"
         return
     fi
