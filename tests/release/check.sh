@@ -2,14 +2,15 @@
 # Checks of the release files, each the way its users check it; run by CTest, one check a test.
 #
 # Usage: check.sh CHECK ARGS...   (the checks and their arguments are below)
-# A check that needs a tool which is missing here exits 77, which CTest
-# reports as skipped, with the reason.
+# The release configure stops where a tool is missing, naming its package;
+# a check that finds one missing all the same fails: a check that cannot
+# run does not pass as skipped.
 set -euo pipefail
 
 need() { # TOOL...
     local tool
     for tool; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+        command -v "$tool" >/dev/null || { echo "$tool is not installed, which the release configure found: install it again" >&2; exit 1; }
     done
 }
 
