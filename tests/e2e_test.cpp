@@ -425,6 +425,22 @@ outcome injected(std::string const& kind, std::string const& inject, int nth,
     return run("strace", words, how);
 }
 
+// A start-up whose allocations ran short (brk refused; malloc goes on with
+// mmap) leaves ENOMEM in errno: a fault's terminate later is no want of
+// memory all the same, and aborts.
+TEST(terminate, of_a_fault_aborts_after_a_start_up_short_of_memory)
+{
+    if (auto const why = no_strace(); !why.empty()) {
+        ARGOP_CANNOT_RUN(why);
+    }
+    auto const got =
+        run("strace", {"-qq", "-o", "/dev/null", "-e", "inject=brk:error=ENOMEM:when=2+",
+                       argop_doubling, "1", "terminate", "4"});
+    EXPECT_EQ(got.out, "1:\t2\n");
+    EXPECT_EQ(got.err.find("argop:"), std::string::npos) << got.err;
+    EXPECT_EQ(got.signal, SIGABRT);
+}
+
 // Some file systems report a lost write only when the file is closed.
 TEST(close, a_failed_close_is_a_write_error)
 {
@@ -729,12 +745,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](auto const& test) { return test.param.name; });
 
 // A terminate that no want of memory caused, as an operation's fault
-// makes it (std::terminate(), a throw; with nothing to rethrow): the
+// makes it (std::terminate(), a throw; with nothing to rethrow, an
+// exception out of a noexcept function after ENOMEM was left in errno): the
 // finished lines, then the runtime's own report and an abort, never
 // argop's message that memory ran out.
 TEST(terminate, of_a_fault_keeps_the_finished_lines_and_aborts)
 {
-    for (char const* fault : {"terminate", "rethrow"}) {
+    for (char const* fault : {"terminate", "rethrow", "escapes"}) {
         auto const got = run(argop_doubling, {"1", fault, "4"});
         EXPECT_EQ(got.out, as_written("1:\t2\n")) << fault;
         EXPECT_EQ(got.err.find("argop:"), std::string::npos) << fault << ": " << got.err;

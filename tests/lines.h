@@ -21,7 +21,8 @@ inline std::string byte_range(int first, int last)
 // What argop owes for args, with the operation that is linked in, whatever
 // it is: each argument, ":\t", what the operation returns for it, and "\n";
 // and where the operation throws, the lines of the arguments before that
-// one, then its message and status 1. Nothing here knows what it computes.
+// one, then its message and status 1. Nothing here knows what it computes;
+// its own test gives it an operation of the test's.
 struct owed_report {
     std::string out;
     std::string err;
@@ -46,13 +47,14 @@ inline std::string message_of(std::exception_ptr const& thrown)
     return "argop: " + what.substr(0, room) + "\n";
 }
 
-inline owed_report owed(std::vector<std::string> const& args)
+inline owed_report owed(std::vector<std::string> const& args,
+                        std::string (*op)(std::string) = operation)
 {
     owed_report owed;
     for (auto const& a : args) {
         std::string result;
         try {
-            result = operation(a);
+            result = op(a);
         } catch (...) {
             owed.err = message_of(std::current_exception());
             owed.status = 1;

@@ -21,6 +21,12 @@ std::string operation(std::string input)
     if (input == "rethrow") {
         throw;
     }
+    // An exception that leaves a function that may not throw, with ENOMEM
+    // left in errno by whatever came before: a fault all the same.
+    if (input == "escapes") {
+        errno = ENOMEM;
+        [&input]() noexcept { input = std::to_string(std::stol(input)); }();
+    }
     // What the C++ runtime does where memory ran out even for the
     // exception that would say so: the failed allocation left ENOMEM.
     if (input == "exhausted") {

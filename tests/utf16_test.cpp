@@ -16,15 +16,17 @@ std::vector<std::string> const texts{
     "",
     "plain ASCII\n",
     "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80",
-    "\xf0\x9f\x98\x80\x9f",     // a character, then a stray continuation byte
-    "\xc3",                     // cut short at the end
-    "\xe2\x82",                 // cut short at the end
-    "\xf0\x9f\x98",             // cut short at the end
-    "\xe2\x82x",                // cut short before ASCII
-    "\xc0\xaf\xe0\x80\xaf",     // overlong forms
-    "\xed\xa0\x80\xed\xbf\xbf", // surrogates
-    "\xf4\x90\x80\x80\xf5\xff", // beyond U+10FFFF, and bytes that begin nothing
-    "\x80\xbf\x80",             // continuation bytes alone
+    "\xf0\x9f\x98\x80\x9f",                 // a character, then a stray continuation byte
+    "\xc3",                                 // cut short at the end
+    "\xe2\x82",                             // cut short at the end
+    "\xf0\x9f\x98",                         // cut short at the end
+    "\xe2\x82x",                            // cut short before ASCII
+    "\xc0\xaf\xe0\x80\xaf",                 // overlong forms
+    "\xc1\xbf\xe0\x9f\xbf\xf0\x8f\xbf\xbf", // overlong at the edge of each range
+    "\xf5\x80\x80\x80",                     // a lead byte beyond what Unicode has
+    "\xed\xa0\x80\xed\xbf\xbf",             // surrogates
+    "\xf4\x90\x80\x80\xf5\xff",             // beyond U+10FFFF, and bytes that begin nothing
+    "\x80\xbf\x80",                         // continuation bytes alone
     "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
     "\xe1\x80\xe2\xf0\x91\x92\xf1\xbf\x41", // Unicode's example of maximal parts
     byte_range(0, 255),
