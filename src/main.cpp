@@ -64,11 +64,14 @@ int failed()
 // exhausted, reported after the finished lines, and not SIGABRT; the
 // allocation that failed left ENOMEM in errno, and nothing on the way to
 // the handler sets it. Any other terminate (an explicit call, a throw; with
-// nothing to rethrow, an exception in flight) is a fault: the finished
-// lines go out, and the runtime's own handler reports it and aborts.
+// nothing to rethrow, an exception in flight, which mingw-w64's runtime
+// counts as uncaught where libstdc++ on Linux has caught it) is a fault:
+// the finished lines go out, and the runtime's own handler reports it and
+// aborts.
 [[noreturn]] void terminated()
 {
-    bool const exhausted = errno == ENOMEM && std::current_exception() == nullptr;
+    bool const exhausted = errno == ENOMEM && std::current_exception() == nullptr &&
+                           std::uncaught_exceptions() == 0;
     std::cout.flush();
     if (exhausted) {
         fail("memory exhausted", 0);
