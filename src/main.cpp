@@ -70,8 +70,8 @@ int failed()
 // aborts.
 [[noreturn]] void terminated()
 {
-    bool const exhausted = errno == ENOMEM && std::current_exception() == nullptr &&
-                           std::uncaught_exceptions() == 0;
+    bool const exhausted =
+        errno == ENOMEM && std::current_exception() == nullptr && std::uncaught_exceptions() == 0;
     std::cout.flush();
     if (exhausted) {
         fail("memory exhausted", 0);
