@@ -41,9 +41,9 @@ needs_git() {
     fi
 }
 
-# The README's Nth block of LANGUAGE.
-readme_block() { # LANGUAGE N
-    awk -v lang="$1" -v n="$2" '$0 == "```" lang { k++; on = k == n; next } /^```$/ { on = 0 } on' "$tree/README.md"
+# The Nth block of LANGUAGE in a Markdown file of the tree.
+doc_block() { # FILE LANGUAGE N
+    awk -v lang="$2" -v n="$3" '$0 == "```" lang { k++; on = k == n; next } /^```$/ { on = 0 } on' "$tree/$1"
 }
 
 # What the release build beside the second trees made: its folder of
@@ -379,7 +379,7 @@ readme-first-command)
         bash -euo pipefail -c "${3//sudo /}"
         left=$(find /usr/local -type f)
         [[ -z $left ]] || { echo "the README'"'"'s uninstall left $left" >&2; exit 1; }
-    ' bash "$work" "$(readme_block sh 1)" "$(sed -n 's/.*`\(sudo xargs [^`]*\)`.*/\1/p' "$tree/README.md")"
+    ' bash "$work" "$(doc_block README.md sh 1)" "$(sed -n 's/.*`\(sudo xargs [^`]*\)`.*/\1/p' "$tree/README.md")"
     echo "the README's first command builds and installs argop, and no test, without the release tools or GoogleTest, and its uninstall removes it"
     ;;
 other-operation)
@@ -413,8 +413,8 @@ readme-operation)
     # what is no number: the suite passes, and its man page shows its
     # example and what its source says of it.
     cd "$tree"
-    awk '$0 == "```cpp" { k++; on = 1; next } /^```$/ { on = 0 } on && k == 2' docs/development.md >"$work/double.cpp"
-    awk '$0 == "```cpp" { k++; on = 1; next } /^```$/ { on = 0 } on && k == 3' docs/development.md >"$work/double_test.cpp"
+    doc_block docs/development.md cpp 2 >"$work/double.cpp"
+    doc_block docs/development.md cpp 3 >"$work/double_test.cpp"
     cmake --preset dev -B "$work/double" -DARGOP_OPERATION_SOURCE="$work/double.cpp" \
         -DARGOP_OPERATION_TESTS="$work/double_test.cpp" >/dev/null
     cmake --build "$work/double" >/dev/null
@@ -424,8 +424,8 @@ readme-operation)
     grep -qx '21:	42' "$work/double/argop.1"
     grep -qx 'The operation in this build answers each argument, a whole number, with its double.' "$work/double/argop.1"
     echo "development.md's operation passes the dev suite, and its man page shows its example and its sentence"
-    readme_block cpp 1 >"$work/upper.cpp"
-    readme_block cpp 2 >"$work/upper_test.cpp"
+    doc_block README.md cpp 1 >"$work/upper.cpp"
+    doc_block README.md cpp 2 >"$work/upper_test.cpp"
     # Given without its cases, the configure says so, naming the variable,
     # and the suite passes: the default operation's cases are not run
     # against it.
