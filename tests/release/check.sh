@@ -388,8 +388,21 @@ PY
         return
         ;;
     *)
-        # A program, not a package: the copy itself is what is broken.
-        [[ $what == program-fails ]] || { echo "check.sh: a program can only be broken as program-fails" >&2; exit 2; }
+        # A program, not a package: the copy itself is what is broken, or,
+        # for a PE program, its header's promise of addresses above 2 GB
+        # taken back, as a link without --large-address-aware leaves it.
+        if [[ $what == not-large-address-aware ]]; then
+            python3 - "$2" "$3" <<'PY'
+import struct, sys
+image = bytearray(open(sys.argv[1], "rb").read())
+characteristics = struct.unpack_from("<I", image, 0x3C)[0] + 4 + 18
+flags = struct.unpack_from("<H", image, characteristics)[0]
+struct.pack_into("<H", image, characteristics, flags & ~0x20)
+open(sys.argv[2], "wb").write(image)
+PY
+            return
+        fi
+        [[ $what == program-fails ]] || { echo "check.sh: a program can only be broken as program-fails or not-large-address-aware" >&2; exit 2; }
         printf '#!/bin/sh\nexit 1\n' >"$3"
         chmod +x "$3"
         return
@@ -422,6 +435,16 @@ PY
         { zcat "$target" && echo '@END@'; } | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
         ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
+    page-sentence-left-out)
+        # The page no longer says what the operation computes.
+        target=$(first_named "$x" argop.1.gz README.txt)
+        if [[ $target == *.gz ]]; then
+            zcat "$target" | sed 's/^The operation in this build .*/The operation./' | gzip -n9 >"$work/page.gz"
+            cat "$work/page.gz" >"$target"
+        else
+            sed -i 's/^The operation in this build [^\r]*/The operation./' "$target"
+        fi
+        ;;
     example-of-another-answer)
         # The first line of the examples that the program wrote, another
         # answer after its tab.
