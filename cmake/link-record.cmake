@@ -17,13 +17,16 @@
 # files that it loaded, and needs the shared libraries that its DT_NEEDED
 # names. A source whose shared library it needs is linked "dynamic" (its
 # start files, which every program linked against it holds, are under the
-# library's link exception), any other "static". dpkg says which package
+# library's link exception), any other "static"; a source of both, whose
+# shared library it needs and of which it holds more than the start files
+# (libgcc_s.so.1 and libstdc++.a, both GCC's), has a line for each, the
+# start files on the static one. dpkg says which package
 # holds each file, with its version and source package. The file's source
 # is its package's own where a licence row names that source
 # (gcc-mingw-w64, which builds GCC's runtime for Windows); a cross package
 # is built from another package's source and names it in its Built-Using,
 # and there the entry that a row names for the file is the file's source.
-# The record has one line a source package, tab-separated:
+# The record has one line a source package and link, tab-separated:
 #
 #   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT ORIGIN
 #
@@ -240,19 +243,27 @@ foreach(entry IN LISTS taken)
         set(origin debian)
         argop_file_source()
     endif()
-    string(MAKE_C_IDENTIFIER "${source}|${version}" key)
+    # How the program holds the file: a shared library at run time; an
+    # archive's member in it; and a start file, or a member of the part of
+    # a shared library that the library's link adds to every program
+    # (libc_nonshared.a), either way, as the rest of its source is held.
+    set(side either)
+    if(kind STREQUAL "dynamic")
+        set(side dynamic)
+    elseif(member AND NOT name MATCHES "_nonshared\\.a$")
+        set(side static)
+    endif()
     if(NOT "${source}|${version}" IN_LIST sources)
         list(APPEND sources "${source}|${version}")
+    endif()
+    string(MAKE_C_IDENTIFIER "${source}|${version}|${side}" key)
+    if(NOT DEFINED files_${key})
         set(name_${key} "${component}")
         set(holders_${key} "${holders}")
         set(licences_${key} "")
         set(packages_${key} "")
         set(files_${key} "")
         set(origin_${key} "${origin}")
-        set(link_${key} static)
-    endif()
-    if(kind STREQUAL "dynamic")
-        set(link_${key} dynamic)
     endif()
     foreach(licence IN LISTS licences)
         if(NOT licence IN_LIST licences_${key})
@@ -278,9 +289,57 @@ foreach(entry IN LISTS taken)
     endif()
 endforeach()
 
-list(SORT sources)
-set(text "")
+# A source's start files go with what the program holds of it statically,
+# where it holds anything, else with its shared libraries: one line for
+# each way in which the program holds the source (libstdc++ linked in,
+# libgcc_s.so.1 at run time, both GCC's), and a source that it holds only
+# through its shared libraries and their start files is "dynamic".
+set(lines "")
 foreach(entry IN LISTS sources)
+    string(MAKE_C_IDENTIFIER "${entry}|either" from)
+    string(MAKE_C_IDENTIFIER "${entry}|static" static)
+    string(MAKE_C_IDENTIFIER "${entry}|dynamic" dynamic)
+    if(DEFINED files_${from})
+        set(into "${static}")
+        if(NOT DEFINED files_${static} AND DEFINED files_${dynamic})
+            set(into "${dynamic}")
+        endif()
+        if(NOT DEFINED files_${into})
+            foreach(field IN ITEMS name holders origin licences packages files)
+                set(${field}_${into} "${${field}_${from}}")
+            endforeach()
+        else()
+            foreach(field IN ITEMS licences packages files)
+                foreach(value IN LISTS ${field}_${from})
+                    if(NOT value IN_LIST ${field}_${into})
+                        list(APPEND ${field}_${into} "${value}")
+                    endif()
+                endforeach()
+            endforeach()
+        endif()
+        foreach(file IN LISTS files_${from})
+            if(file MATCHES "^(.*)\\(\\*\\)$")
+                string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" archive_id)
+                set(count 0)
+                if(DEFINED members_${into}_${archive_id})
+                    set(count "${members_${into}_${archive_id}}")
+                endif()
+                math(EXPR members_${into}_${archive_id} "${count} + ${members_${from}_${archive_id}}")
+            endif()
+        endforeach()
+    endif()
+    foreach(link IN ITEMS static dynamic)
+        string(MAKE_C_IDENTIFIER "${entry}|${link}" key)
+        if(DEFINED files_${key})
+            set(link_${key} ${link})
+            list(APPEND lines "${entry}|${link}")
+        endif()
+    endforeach()
+endforeach()
+
+list(SORT lines)
+set(text "")
+foreach(entry IN LISTS lines)
     string(MAKE_C_IDENTIFIER "${entry}" key)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 source)

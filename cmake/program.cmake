@@ -3,13 +3,14 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
 # On Linux, argop (what `cmake --install`, the .deb and the RPM install) is
-# linked against the shared C library, with libstdc++ and libgcc linked in
-# statically unless ARGOP_SHARED_CXX_RUNTIME says otherwise: what
-# distributions ask for, and a start-up within reach of a C program's.
+# linked against the shared C library and libgcc's shared unwinder, with
+# libstdc++ linked in statically unless ARGOP_SHARED_CXX_RUNTIME says
+# otherwise: what distributions ask for, and a start-up within reach of a
+# C program's.
 # ARGOP_STATIC adds argop_static, a fully static program that runs on any
 # Linux, for the tarball. On Windows it links the runtime statically.
 option(ARGOP_STATIC "Also link a fully static program for the tarball (Windows: link the runtime statically)" ON)
-option(ARGOP_SHARED_CXX_RUNTIME "Link argop against the shared libstdc++ and libgcc, not statically (Linux)" OFF)
+option(ARGOP_SHARED_CXX_RUNTIME "Link argop against the shared libstdc++ too, not statically (Linux)" OFF)
 
 # MSVC: the static C and C++ runtime (/MT, /MTd), so that argop.exe needs no
 # VCRUNTIME140.dll or MSVCP140.dll beside it. GCC-style link flags mean
@@ -163,7 +164,18 @@ function(argop_program target)
         # a table that no loader of today reads).
         target_link_options(${target} PRIVATE ${argop_link_hardening} -pie LINKER:--as-needed LINKER:--hash-style=gnu)
         if(NOT ARGOP_SHARED_CXX_RUNTIME)
-            target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+            # libstdc++ linked in, and libgcc's unwinder shared: the static
+            # one, libgcc_eh.a, finds a frame's unwind table with glibc
+            # 2.35's _dl_find_object, which would be the program's only
+            # need of a C library above 2.34, the floor that its start
+            # files and libstdc++ set; libgcc_s.so.1 is every glibc
+            # system's (Debian's libgcc-s1, Fedora's libgcc), built
+            # against the C library that it runs on. The C library comes
+            # first in the loader's search order, ahead of libgcc_s, which
+            # holds none of the functions that the loader looks up for the
+            # program at start: a fifth less of what libgcc_s adds to it.
+            target_link_options(${target} PRIVATE -static-libstdc++ -shared-libgcc)
+            target_link_libraries(${target} PRIVATE -lc)
         endif()
     elseif(ARGOP_STATIC AND NOT MSVC)
         target_link_options(${target} PRIVATE -static)

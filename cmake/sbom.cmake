@@ -71,6 +71,11 @@ foreach(release IN LISTS CPACK_PACKAGE_FILES)
       \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\", \"referenceLocator\": \"pkg:generic/${CPACK_PACKAGE_NAME}@${purl}\"}]
     }")
     set(relationships "{\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"${argop_id}\"}")
+    set(argop_both "")
+    foreach(line IN LISTS components)
+        argop_component_read("${line}")
+        list(APPEND argop_both "${component_source}|${component_version}|${component_link}")
+    endforeach()
     foreach(line IN LISTS components)
         argop_component_read("${line}")
         # An SPDX id holds letters, digits, dots and hyphens.
@@ -100,6 +105,13 @@ foreach(release IN LISTS CPACK_PACKAGE_FILES)
       \"primaryPackagePurpose\": \"LIBRARY\"
     }")
         else()
+            # A source that the program holds both ways (GCC's: libstdc++
+            # linked in, libgcc_s.so.1 at run time) is a package for each,
+            # with the files of each.
+            string(FIND ";${argop_both};" ";${component_source}|${component_version}|static;" argop_static_too)
+            if(component_link STREQUAL "dynamic" AND argop_static_too GREATER -1)
+                string(APPEND id "-shared")
+            endif()
             set(id "SPDXRef-Package-${id}")
             string(REPLACE " " ", " binaries "${component_packages}")
             json_string(origin "Debian source package ${component_source} ${component_version}, from the Debian packages ${binaries}")
