@@ -294,6 +294,7 @@ endforeach()
 # each way in which the program holds the source (libstdc++ linked in,
 # libgcc_s.so.1 at run time, both GCC's), and a source that it holds only
 # through its shared libraries and their start files is "dynamic".
+list(SORT sources)
 set(lines "")
 foreach(entry IN LISTS sources)
     string(MAKE_C_IDENTIFIER "${entry}|either" from)
@@ -337,7 +338,6 @@ foreach(entry IN LISTS sources)
     endforeach()
 endforeach()
 
-list(SORT lines)
 set(text "")
 foreach(entry IN LISTS lines)
     string(MAKE_C_IDENTIFIER "${entry}" key)

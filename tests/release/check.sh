@@ -195,6 +195,16 @@ has_canary() { # [OBJECT...]
     return 1
 }
 
+# The newest version that the packaged program names of each shared
+# library, read from the file that the package installs: what its Depends
+# and Requires must reach, and where the distributions that it serves end.
+program_needs() { # PROGRAM
+    [[ -f $1 ]] || return 0
+    readelf -VW "$1" | awk '/ File: / { file = $5 } / Name: / && file { print file, $3 }' |
+        LC_ALL=C sort -k1,1 -k2,2V | awk '{ newest[$1] = $2 } END { for (f in newest) print "needs: " f " " newest[f] }' |
+        LC_ALL=C sort
+}
+
 # The view of one release file, or of the program: KIND is deb, rpm,
 # tarball, zip or program.
 view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
@@ -208,6 +218,7 @@ view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
         # The root, which some packers list as ./, is no member of its own.
         dpkg-deb -c "$file" | awk '$6 != "./" { print $1, $2, $3, $6 }' | members
         dpkg-deb -x "$file" "$x"
+        program_needs "$x/usr/bin/argop"
         ;;
     rpm)
         rpm -qp --qf 'field Name: %{NAME}\nfield Version: %{VERSION}\nfield Release: %{RELEASE}\nfield Arch: %{ARCH}
@@ -220,6 +231,7 @@ field Packager: %{PACKAGER}\n' "$file"
         rpm -qp --conflicts "$file" | sed 's/^/field Conflicts: /'
         rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILENAMES} %{FILEFLAGS:fflags}\n]' "$file" | members
         (cd "$x" && rpm2cpio "$file" | cpio -idm --quiet)
+        program_needs "$x/usr/bin/argop"
         ;;
     tarball)
         # tar and git archive make the top folder the first entry.
@@ -412,6 +424,16 @@ PY
     unpack "$2" "$x"
     case $what in
     faithfully-repacked) ;;
+    program-needs-glibc-2.35)
+        # The packaged program as libgcc_eh's unwinder would link it, asking
+        # the C library for _dl_find_object: its newest version one above.
+        python3 - "$x/usr/bin/argop" <<'PY'
+import sys
+image = open(sys.argv[1], "rb").read()
+assert b"GLIBC_2.34\0" in image
+open(sys.argv[1], "wb").write(image.replace(b"GLIBC_2.34\0", b"GLIBC_2.35\0"))
+PY
+        ;;
     notices-cut)
         target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
         head -n "$(($(wc -l <"$target") / 2))" "$target" >"$work/cut" && cat "$work/cut" >"$target"
