@@ -969,13 +969,15 @@ debug-package) # PACKAGE DEBUG-PACKAGE SOURCE-ROOT|- [EMULATOR...]
         fi
         grep -E '^#[0-9]+ ' "$work/gdb"
     else
-        "${gdb[@]}" -ex "file $program" -ex 'info line report' >"$work/gdb" 2>&1 || true
-        if ! grep -qE '^Line [0-9]+ of "src/report\.cpp"' "$work/gdb"; then
+        # By the debug information's own list of functions, which holds
+        # where an address would not (a Thumb function's is odd).
+        "${gdb[@]}" -ex "file $program" -ex 'info functions ^report' >"$work/gdb" 2>&1 || true
+        if ! grep -qx 'File src/report\.cpp:' "$work/gdb" || ! grep -qE '^[0-9]+:'$'\t''.* report\(' "$work/gdb"; then
             cat "$work/gdb" >&2
-            echo "gdb, given ${debug##*/}'s folder, finds no line of report() in ${package##*/}'s program" >&2
+            echo "gdb, given ${debug##*/}'s folder, finds no report() of src/report.cpp in ${package##*/}'s program" >&2
             exit 1
         fi
-        head -1 "$work/gdb"
+        grep -A1 -x 'File src/report\.cpp:' "$work/gdb"
     fi
     [[ $sources == - ]] || "$0" debug-sources "$file" "$sources"
     echo "${debug##*/} holds the debug information of ${package##*/}'s program, build ID $id, where gdb finds it"
