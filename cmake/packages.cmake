@@ -55,7 +55,9 @@ endif()
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake"
                              "${PROJECT_SOURCE_DIR}/cmake/tarball-top.cmake")
-# Beside the tarball, the program's debug information (ELF builds).
+# Beside each Linux release file, its program's debug information: a file
+# beside the tarball, a -dbgsym .deb beside the .deb and a -debuginfo RPM
+# beside the RPM (ELF builds).
 if(argop_elf_hardening)
     list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debug-file.cmake")
     set(CPACK_ARGOP_BINARY_DIR "${PROJECT_BINARY_DIR}")
@@ -143,7 +145,8 @@ set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 # What rpmbuild would otherwise take from the machine and the time of the
 # build, so that two builds give the same bytes; no links from
-# /usr/lib/.build-id, which belong to a debuginfo package; and none of the
+# /usr/lib/.build-id (debuggers find the -debuginfo RPM's file by the links
+# of its own, in /usr/lib/debug/.build-id); and none of the
 # distribution's post-install scripts, which Debian's rpm runs with dash,
 # where they fail, and which would strip with the host's strip.
 string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE

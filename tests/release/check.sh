@@ -140,6 +140,9 @@ program_view() { # PROGRAM OBJDUMP [OBJECT...]
     fi
 }
 
+# A program's or a debug file's build ID, or nothing.
+build_id() { readelf -n "$1" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p' || true; }
+
 # The ELF header of a program, in $work/header.
 elf_header() { # PROGRAM
     if ! readelf -hW "$1" >"$work/header" 2>&1; then
@@ -276,6 +279,10 @@ License: %{LICENSE}\nURL: %{URL}\nPackager: %{PACKAGER}\nVendor: %{VENDOR}\nGrou
             echo 'AutoReqProv: no'
             rpm -qp --requires "$3" | grep -v '^rpmlib(' | sed 's/^/Requires: /' || true
             rpm -qp --conflicts "$3" | sed 's/^/Conflicts: /'
+            # What rpm's generators provided (a debuginfo package's build
+            # ID), which AutoReqProv: no would drop; rpmbuild provides the
+            # package's own name itself.
+            rpm -qp --provides "$3" | grep -v "^$(rpm -qp --qf '%{NAME}' "$3")[ (]" | sed 's/^/Provides: /' || true
             echo '%define debug_package %{nil}'
             echo '%define __os_install_post %{nil}'
             echo '%define _build_id_links none'
@@ -530,7 +537,20 @@ PY
             '' 'Files: *' 'Copyright: 2026 argop developers' 'License: Expat' >"$(first_named "$x" copyright)"
         ;;
     program-fails) printf '#!/bin/sh\nexit 1\n' >"$(first_named "$x" argop argop.exe)" ;;
-    mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt)" ;;
+    mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt '*.debug')" ;;
+    debug-of-another-build)
+        # The debug file of another build where this one's lies: the last
+        # byte of its build ID changed.
+        target=$(first_named "$x" '*.debug')
+        read -r offset size < <(readelf -SW "$target" 2>/dev/null | sed -n 's/^ *\[ *[0-9]*\] \.note\.gnu\.build-id  *[A-Z]*  *[0-9a-f]*  *\([0-9a-f]*\)  *\([0-9a-f]*\) .*/\1 \2/p')
+        python3 - "$target" $((16#$offset + 16#$size - 1)) <<'PY'
+import sys
+path, at = sys.argv[1], int(sys.argv[2])
+data = bytearray(open(path, "rb").read())
+data[at] ^= 0xFF
+open(path, "wb").write(data)
+PY
+        ;;
     file-missing) rm "$(first_named "$x" argop.1.gz README.txt LICENSE)" ;;
     built-using-dropped) sed -i '/^Built-Using:/d' "$x/DEBIAN/control" ;;
     built-using-of-another-version) sed -i '/^Built-Using:/s/\(gcc-[0-9]*\) (= [^)]*)/\1 (= 2.0-1)/' "$x/DEBIAN/control" ;;
@@ -910,7 +930,6 @@ debug-file) # TARBALL PROGRAM-IN-IT DEBUG-FILE
     # The debug information beside the tarball belongs to its program: the
     # same build ID, and the debug sections it lacks.
     need readelf
-    build_id() { readelf -n "$1" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p' || true; }
     tar -xzf "$1" -C "$work" "$2"
     id=$(build_id "$3") in_tarball=$(build_id "$work/$2")
     if [[ -z $id || $id != "$in_tarball" ]]; then
@@ -925,6 +944,65 @@ debug-file) # TARBALL PROGRAM-IN-IT DEBUG-FILE
         exit 1
     fi
     echo "${3##*/} has the build ID $id of the tarball's stripped program"
+    ;;
+debug-package) # PACKAGE DEBUG-PACKAGE SOURCE-ROOT|- [EMULATOR...]
+    # The debug package beside a .deb or an RPM holds the debug information
+    # of the package's stripped program where gdb looks for it by the build
+    # ID, /usr/lib/debug/.build-id/XX/YYY.debug, with the debug sections
+    # that the program lacks; gdb, given that folder, reads the program's
+    # stack (where it runs here; elsewhere, its lines) in argop's sources,
+    # and those are files of the source tree.
+    need readelf gdb
+    package=$1 debug=$2 sources=$3
+    shift 3
+    mkdir "$work/package" "$work/debug"
+    unpack "$package" "$work/package"
+    unpack "$debug" "$work/debug"
+    program=$work/package/usr/bin/argop
+    id=$(build_id "$program")
+    [[ -n $id ]] || { echo "${package##*/}'s program has no build ID" >&2; exit 1; }
+    file=$work/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+    if [[ ! -e $file ]]; then
+        echo "${debug##*/} holds no usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug, for the build ID of ${package##*/}'s program: $(cd "$work/debug" && find . ! -type d | tr '\n' ' ')" >&2
+        exit 1
+    fi
+    in_debug=$(build_id "$file")
+    if [[ $in_debug != "$id" ]]; then
+        echo "build IDs differ: ${debug##*/}'s file '$in_debug', ${package##*/}'s program '$id'" >&2
+        exit 1
+    fi
+    readelf -SW "$file" >"$work/debug-sections" 2>/dev/null
+    readelf -SW "$program" >"$work/program-sections"
+    grep -q '\.debug_info' "$work/debug-sections" || { echo "${debug##*/}'s file holds no .debug_info" >&2; exit 1; }
+    if grep -q '\.debug_' "$work/program-sections"; then
+        echo "${package##*/}'s program still holds debug sections" >&2
+        exit 1
+    fi
+    # Set before gdb reads the program, which --args has it read first.
+    gdb=(gdb -nx -batch -iex 'set debuginfod enabled off' -iex "set debug-file-directory $work/debug/usr/lib/debug")
+    if (($# == 0)); then
+        "${gdb[@]}" -ex 'set startup-with-shell off' -ex 'break report' -ex run -ex bt --args "$program" alpha \
+            >"$work/gdb" 2>&1 || true
+        if ! grep -qE '^#0 +report \(.*\) at src/report\.cpp:[0-9]+$' "$work/gdb" ||
+            ! grep -qE '^#[0-9]+ +(0x[0-9a-f]+ in )?main \(.*\) at src/main\.cpp:[0-9]+$' "$work/gdb"; then
+            cat "$work/gdb" >&2
+            echo "gdb, given ${debug##*/}'s folder, does not read the stack of ${package##*/}'s program in argop's sources" >&2
+            exit 1
+        fi
+        grep -E '^#[0-9]+ ' "$work/gdb"
+    else
+        # By the debug information's own list of functions, which holds
+        # where an address would not (a Thumb function's is odd).
+        "${gdb[@]}" -ex "file $program" -ex 'info functions ^report' >"$work/gdb" 2>&1 || true
+        if ! grep -qx 'File src/report\.cpp:' "$work/gdb" || ! grep -qE '^[0-9]+:'$'\t''.* report\(' "$work/gdb"; then
+            cat "$work/gdb" >&2
+            echo "gdb, given ${debug##*/}'s folder, finds no report() of src/report.cpp in ${package##*/}'s program" >&2
+            exit 1
+        fi
+        grep -A1 -x 'File src/report\.cpp:' "$work/gdb"
+    fi
+    [[ $sources == - ]] || "$0" debug-sources "$file" "$sources"
+    echo "${debug##*/} holds the debug information of ${package##*/}'s program, build ID $id, where gdb finds it"
     ;;
 sbom) # RELEASE-FILE SCHEMA
     # The SBOM beside the release file is SPDX 2.3 as its schema has it,
@@ -999,7 +1077,9 @@ debug-sources) # DEBUG-FILE SOURCE-ROOT
     # From a folder of no sources, so that only the directory given helps.
     while IFS= read -r path; do
         (cd "$work" && gdb -nx -batch -ex "file $1" -ex "directory $2" -ex "list $path:1,1") >"$work/gdb" 2>&1 || true
-        if [[ $(head -1 "$work/gdb") != "1"$'\t'"$(head -1 "$2/$path")" ]]; then
+        # A debug file unpacked from a package has the release's time, older
+        # than the tree's files, which gdb warns of.
+        if [[ $(grep -v '^warning: Source file is more recent than executable' "$work/gdb" | head -1) != "1"$'\t'"$(head -1 "$2/$path")" ]]; then
             echo "gdb, shown $2, does not find $path:" >&2
             cat "$work/gdb" >&2
             exit 1

@@ -22,8 +22,9 @@ placeholders are {{VERSION}}, {{DATE}},
 cmake/architectures.cmake ({{deb}}, {{rpm}}, {{tarball}}, {{zip}},
 {{manifest}}, {{triplet}}), {{debian}} for the version of a Debian package
 that is installed here under that name, {{sha256}} for the release file's
-own SHA-256, and {{size}} for the .deb's Installed-Size, which check.sh
-leaves out of its view.
+own SHA-256, {{build-id}} for a debug package's build ID (split as
+{{build-id:0:2}}/{{build-id:2}} in its paths), and {{size}} for the .deb's
+Installed-Size, which check.sh leaves out of its view.
 """
 import difflib
 import gzip
@@ -87,6 +88,10 @@ def texts(root, licences, tree):
         for name in sorted(filenames):
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, root)
+            # A link, as the debug packages have them, by where it leads.
+            if os.path.islink(path):
+                print("text %s: a link to %s" % (rel, os.readlink(path)))
+                continue
             data = open(path, "rb").read()
             shown = rel
             if name.endswith(".gz"):
@@ -181,7 +186,7 @@ def placeholders(release, version, names):
     # file's name or a field (not in prose, such as a changelog's).
     contexts = {
         "tarball": r"(?<=\{{{{VERSION\}}}}-linux-){}(?![0-9A-Za-z_])",
-        "rpm": r"(?<=\{{{{VERSION\}}}}-1\.){}(?=\.rpm)|(?<=field Arch: ){}$",
+        "rpm": r"(?<=\{{{{VERSION\}}}}-1\.){}(?=\.rpm|\.debug)|(?<=field Arch: ){}$",
         "zip": r"(?<=\{{{{VERSION\}}}}-){}(?![0-9A-Za-z_])",
         "manifest": r'(?<=processorArchitecture="){}(?=")',
         "triplet": r"(?<![0-9A-Za-z_-]){}(?![0-9A-Za-z_])",
@@ -211,6 +216,11 @@ def placeholders(release, version, names):
 
         line = debian.sub(version_of, line)
         line = re.sub(r"(?<![0-9A-Za-z.])%s(?![0-9A-Za-z])" % re.escape(version), "{{VERSION}}", line)
+        # A debug package's build ID, which every change of the code
+        # changes: the check of the package holds it to its program's.
+        line = re.sub(r"(?<=\.build-id/)[0-9a-f]{2}/[0-9a-f]{38}(?=\.debug)", "{{build-id:0:2}}/{{build-id:2}}", line)
+        line = re.sub(r"(?<=\.build-id/)[0-9a-f]{2}(?=/?(?:\s|$))", "{{build-id:0:2}}", line)
+        line = re.sub(r"(?<![0-9A-Za-z])[0-9a-f]{40}(?![0-9A-Za-z])", "{{build-id}}", line)
         for pattern, placeholder in words:
             line = pattern.sub(placeholder, line)
         # The day of the release: SOURCE_DATE_EPOCH's, in the man page's
@@ -263,11 +273,12 @@ HEAD = """# The reviewed record of what this kind of release file holds, as the 
 # time, for review as a diff. A line holds for every target named below,
 # or, where it starts with names in brackets, for those targets alone.
 # {{VERSION}}, {{DATE}}, {{maintainer}}, {{debian}} (the version of a Debian package
-# installed here), {{sha256}} (the file's own), {{size}} (the .deb's
-# Installed-Size, which the compiler decides) and the architecture's names
-# ({{deb}}, {{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}, from
-# cmake/architectures.cmake) stand for what varies from release to release
-# or from target to target.
+# installed here), {{sha256}} (the file's own), {{build-id}} (a debug
+# package's, split {{build-id:0:2}}/{{build-id:2}} in its paths), {{size}}
+# (the .deb's Installed-Size, which the compiler decides) and the
+# architecture's names ({{deb}}, {{rpm}}, {{tarball}}, {{zip}}, {{manifest}},
+# {{triplet}}, from cmake/architectures.cmake) stand for what varies from
+# release to release or from target to target.
 """
 
 
