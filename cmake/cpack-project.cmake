@@ -11,6 +11,18 @@ if(CPACK_GENERATOR STREQUAL "TGZ" AND CPACK_ARGOP_STATIC_COMPONENTS)
     set(CPACK_ARGOP_COMPONENTS "${CPACK_ARGOP_STATIC_COMPONENTS}")
 endif()
 
+# The tarball of a static program holds the C library: it is held back in
+# a folder of its own, unpublished/, which nothing lists or signs, until
+# corresponding-source has put beside it the source that its notices name
+# and moves it into the release (cmake/corresponding-source.cmake). A copy
+# that an earlier run published is not this one: it goes.
+if(CPACK_GENERATOR STREQUAL "TGZ" AND NOT CPACK_INSTALLED_DIRECTORIES AND CPACK_ARGOP_TARBALL_PROGRAM STREQUAL "static")
+    foreach(argop_file IN ITEMS .tar.gz .tar.gz.sha256 .tar.gz.spdx.json .debug .debug.sha256)
+        file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}${argop_file}")
+    endforeach()
+    string(APPEND CPACK_PACKAGE_DIRECTORY /unpublished)
+endif()
+
 # What the program statically holds, from the record of its link
 # (cmake/link-record.cmake): the source packages that Debian Policy 7.8
 # asks for in Built-Using, and their licences in the RPM's. CPack has no

@@ -27,11 +27,13 @@ set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
 
 # The complete corresponding source of the LGPL components that the
 # tarball's static program holds, fetched beside the release files: a step
-# of its own, as it needs Debian's archive.
+# of its own, as it needs Debian's archive. It then moves the tarballs held
+# back in unpublished/ (cmake/cpack-project.cmake) whose sources are all
+# beside them into the release.
 if(ARGOP_STATIC_COMPONENTS)
     add_custom_target(corresponding-source
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_STATIC_COMPONENTS}"
-                "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source"
+                "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}"
                 "-DWORK=${PROJECT_BINARY_DIR}/apt" -P "${PROJECT_SOURCE_DIR}/cmake/corresponding-source.cmake"
         DEPENDS argop_static
         COMMENT "Fetching the source of what the program holds under the LGPL"
