@@ -5,8 +5,8 @@
 #                  version, SOURCE_VERSION/, shared by every target that
 #                  links that version
 # -D WORK=FOLDER   apt's lists and cache for the fetch
-# -D DIR=FOLDER    the package folder, whose unpublished/ holds the
-#                  release files held back for their sources; empty: none
+# -D DIR=FOLDER    the package folder; empty: nothing is published
+# -D HELD=FOLDER   where the release files wait for their sources
 # -D SOURCES=FILE  a sources list to fetch from in place of the machine's
 #                  archives (a local archive, as a test gives one)
 #
@@ -22,8 +22,8 @@
 # is then checked against the .dsc's SHA-256. A component is fetched for
 # when its licence names the LGPL, alone or with others.
 #
-# Then each tarball in unpublished/ whose own notices name sources that
-# are all beside it, whole, moves into the package folder with its
+# Then each tarball in HELD whose own notices name sources that are all
+# in the package folder, whole, moves there with its
 # checksum, SBOM and debug file; any other stays, and is named.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
@@ -34,7 +34,7 @@ function(argop_publish)
     if(NOT DIR)
         return()
     endif()
-    file(GLOB held "${DIR}/unpublished/*.tar.gz")
+    file(GLOB held "${HELD}/*.tar.gz")
     foreach(tarball IN LISTS held)
         get_filename_component(name "${tarball}" NAME)
         set(moved "${DIR}/${name}")
@@ -44,21 +44,21 @@ function(argop_publish)
         argop_release_refusal("${moved}" why "${WORK}/notices")
         if(why)
             file(RENAME "${moved}" "${tarball}")
-            message(STATUS "Held back in ${DIR}/unpublished: ${why}")
+            message(STATUS "Held back in ${HELD}: ${why}")
             continue()
         endif()
         string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")
         foreach(companion IN ITEMS "${name}.sha256" "${name}.spdx.json" "${top}.debug" "${top}.debug.sha256")
-            if(EXISTS "${DIR}/unpublished/${companion}")
-                file(RENAME "${DIR}/unpublished/${companion}" "${DIR}/${companion}")
+            if(EXISTS "${HELD}/${companion}")
+                file(RENAME "${HELD}/${companion}" "${DIR}/${companion}")
             endif()
         endforeach()
         message(STATUS "${DIR}/${name}: published, with its source beside it")
     endforeach()
-    file(GLOB left "${DIR}/unpublished/*")
+    file(GLOB left "${HELD}/*")
     list(FILTER left EXCLUDE REGEX "/_CPack_Packages$")
     if(NOT left)
-        file(REMOVE_RECURSE "${DIR}/unpublished")
+        file(REMOVE_RECURSE "${HELD}")
     endif()
 endfunction()
 

@@ -10,8 +10,7 @@
 # folder, sorted bytewise, so that `sha256sum -c --ignore-missing
 # SHA256SUMS` checks what a user downloaded. It leaves out the list and its
 # signature, the per-file .sha256 files (each a checksum of one file in
-# the list), cpack's staging folder and unpublished/, where the tarballs
-# wait for their sources. SHA256SUMS.asc is a detached,
+# the list) and cpack's staging folder. SHA256SUMS.asc is a detached,
 # ASCII-armoured signature of the list; a list made without a key leaves
 # no signature of an earlier one beside it.
 cmake_minimum_required(VERSION 3.25)
@@ -26,8 +25,8 @@ endif()
 # A release file whose program holds a part under the LGPL statically, as
 # its own notices say, is one only with that part's source beside it, as
 # corresponding-source fetches it: without it the release stops here.
-# Each tarball and zip is read (cmake/release-sources.cmake); the held-back
-# files in unpublished/ are none of the release.
+# Each tarball and zip is read (cmake/release-sources.cmake); those held
+# back for their sources wait in a folder of their own, beside this one.
 include("${CMAKE_CURRENT_LIST_DIR}/release-sources.cmake")
 file(GLOB archives "${DIR}/*.tar.gz" "${DIR}/*.zip")
 set(work "$ENV{TMPDIR}")
@@ -46,7 +45,7 @@ foreach(archive IN LISTS archives)
 endforeach()
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${DIR}" "${DIR}/*")
-list(FILTER files EXCLUDE REGEX "^(_CPack_Packages/|unpublished/|SHA256SUMS(\\.asc)?$)|\\.sha256$")
+list(FILTER files EXCLUDE REGEX "^(_CPack_Packages/|SHA256SUMS(\\.asc)?$)|\\.sha256$")
 list(SORT files)
 if(NOT files)
     message(FATAL_ERROR "${DIR} holds no release file to list: make the release files first.")

@@ -51,6 +51,7 @@ doc_block() { # FILE LANGUAGE N
 # build.
 if [[ -n $build ]]; then
     packages=$(sed -n 's/^ARGOP_PACKAGE_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
+    held_folder=$(sed -n 's/^ARGOP_UNPUBLISHED_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     builds=$(dirname "$build")
 fi
@@ -65,10 +66,10 @@ built_targets() {
     done
 }
 
-# A release file NAME of a package folder, published or held back in its
-# unpublished/ for its sources, as corresponding-source may have moved it.
+# A release file NAME of a package folder, published or held back for its
+# sources in the folder beside it, as corresponding-source may have moved it.
 release_file() { # FOLDER NAME
-    if [[ -e $1/$2 ]]; then echo "$1/$2"; else echo "$1/unpublished/$2"; fi
+    if [[ -e $1/$2 ]]; then echo "$1/$2"; else echo "$1-unpublished/$2"; fi
 }
 
 # The build folder of TARGET: this one for the native target.
@@ -236,13 +237,14 @@ reproducible)
     cpack --preset source >/dev/null
     # Every file in both folders, and equal: a file that only one build made
     # is a difference too. The sources that corresponding-source fetched are
-    # no build's, and it may have moved the tarballs out of unpublished/
-    # here and not there; the checksum list and its signature are made
-    # once, after every build.
+    # no build's, and it may have published the tarballs held back beside
+    # the package folder here and not there; the checksum list and its
+    # signature are made once, after every build.
     sums() { # FOLDER
-        (cd "$1" && find . \( -name _CPack_Packages -o -name corresponding-source \) -prune -o -type f \
-            ! -name 'SHA256SUMS*' -print0 | xargs -0 sha256sum | sed 's|  [.]/\(unpublished/\)\{0,1\}|  |' |
-            LC_ALL=C sort -k2)
+        for folder in "$1" "$1-unpublished"; do
+            [[ ! -d $folder ]] || (cd "$folder" && find . \( -name _CPack_Packages -o -name corresponding-source \) -prune \
+                -o -type f ! -name 'SHA256SUMS*' -print0 | xargs -0 -r sha256sum)
+        done | LC_ALL=C sort -k2
     }
     diff <(sums "$packages") <(sums build/packages)
     sums "$packages"
@@ -253,7 +255,7 @@ signed-release)
     # program, corresponding-source fetches the source of its C library and
     # publishes the tarball that owes it, or, where the archive does not
     # serve that version, stops naming it and leaves the tarball held back
-    # in unpublished/; then one checksum list over the release folder,
+    # beside the package folder; then one checksum list over the release folder,
     # signed with a throwaway key and verified as a user verifies it. It
     # fails where nothing was signed, where a tarball whose source was
     # fetched is not published or one whose source was not is, and where
@@ -265,7 +267,7 @@ signed-release)
         name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$(build_of "$target")/CPackConfig.cmake").tar.gz
         if cmake --build "$(build_of "$target")" --target corresponding-source >"$work/source.log" 2>&1; then
             grep -E 'the .dsc and the [0-9]+ files that it names' "$work/source.log"
-            [[ -e $packages/$name && ! -e $packages/unpublished/$name ]] || {
+            [[ -e $packages/$name && ! -e $held_folder/$name ]] || {
                 cat "$work/source.log" >&2
                 echo "$name's source was fetched, and it was not published" >&2
                 exit 1
@@ -278,7 +280,7 @@ signed-release)
                 exit 1
             }
             [[ -z $(find "$packages/corresponding-source" -name '*.part' 2>/dev/null) ]]
-            [[ -e $packages/unpublished/$name && ! -e $packages/$name ]] || {
+            [[ -e $held_folder/$name && ! -e $packages/$name ]] || {
                 echo "$name's source could not be fetched, and it is not held back" >&2
                 exit 1
             }
@@ -293,8 +295,14 @@ signed-release)
     for name in "${published[@]}"; do
         grep -qE "^[0-9a-f]{64}  $name\$" "$packages/SHA256SUMS" || { echo "SHA256SUMS does not list $name" >&2; exit 1; }
     done
+    for name in "${held[@]}"; do
+        if grep -qF "$name" "$packages/SHA256SUMS"; then
+            echo "SHA256SUMS lists $name, which is held back" >&2
+            exit 1
+        fi
+    done
     echo "signed: $(wc -l <"$packages/SHA256SUMS") files, the static tarballs ${published[*]:-(none)} with their sources;" \
-        "held back in unpublished/ for want of their sources, and not listed: ${held[*]:-none}"
+        "held back in $held_folder for want of their sources, and not listed: ${held[*]:-none}"
     ;;
 clang-records)
     # The release checks with clang, which checks the same protections its

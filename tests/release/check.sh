@@ -645,18 +645,13 @@ signed-checksums) # SCRIPT CMAKE DIR FILE...
     cp -r "$work/release" "$work/unlisted"
     cp "$work/release/$1" "$work/unlisted/$1.copy"
     must_fail "names no $1.copy" verify-checksums "$work/unlisted" "$SIGNER_KEYRING"
-    # A list that names what the release step leaves out, signed as the
-    # step would sign it: a checksum file, and a file held back.
-    for left_out in "$1.sha256" unpublished/held.tar.gz; do
-        cp -r "$work/release" "$work/lists-more"
-        mkdir -p "$work/lists-more/unpublished"
-        [[ -e $work/lists-more/$left_out ]] || printf 'held\n' >"$work/lists-more/$left_out"
-        (cd "$work/lists-more" && sha256sum "$left_out" >>SHA256SUMS &&
-            gpg --batch --yes --armor --local-user "$ARGOP_SIGNING_KEY" --output SHA256SUMS.asc --detach-sign SHA256SUMS)
-        must_fail "SHA256SUMS lists $left_out, which the release leaves out" verify-checksums "$work/lists-more" "$SIGNER_KEYRING"
-        rm -rf "$work/lists-more"
-    done
-    echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list, an unlisted file, and a list that names a checksum file or a held-back file fail"
+    # A list that names a checksum file, which the release step leaves out,
+    # signed as the step would sign it.
+    cp -r "$work/release" "$work/lists-more"
+    (cd "$work/lists-more" && sha256sum "$1.sha256" >>SHA256SUMS &&
+        gpg --batch --yes --armor --local-user "$ARGOP_SIGNING_KEY" --output SHA256SUMS.asc --detach-sign SHA256SUMS)
+    must_fail "SHA256SUMS lists $1.sha256, which the release leaves out" verify-checksums "$work/lists-more" "$SIGNER_KEYRING"
+    echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list, an unlisted file and a list that names a checksum file fail"
     ;;
 checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
     # The release step's list, and its signature with KEY where one is
@@ -680,11 +675,11 @@ verify-checksums) # DIR KEYRING
     gpgv --keyring "$2" SHA256SUMS.asc SHA256SUMS
     sha256sum --strict -c SHA256SUMS
     find . -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc ! -name '*.sha256' ! -path './_CPack_Packages/*' \
-        ! -path './unpublished/*' -printf '%P\n' | LC_ALL=C sort >"$work/present"
+        -printf '%P\n' | LC_ALL=C sort >"$work/present"
     sed 's/^[0-9a-f]*  //' SHA256SUMS >"$work/listed"
-    # The list leaves out itself, its signature, the checksum files, cpack's
-    # staging folder and the files held back for their sources.
-    extra=$(grep -E '(^|/)SHA256SUMS(\.asc)?$|\.sha256$|^(_CPack_Packages|unpublished)/' "$work/listed" | head -1) || true
+    # The list leaves out itself, its signature, the checksum files and
+    # cpack's staging folder.
+    extra=$(grep -E '(^|/)SHA256SUMS(\.asc)?$|\.sha256$|^_CPack_Packages/' "$work/listed" | head -1) || true
     if [[ -n $extra ]]; then
         echo "SHA256SUMS lists $extra, which the release leaves out" >&2
         exit 1
@@ -707,8 +702,8 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
     # the copies are made from.
     need dpkg-source dpkg-scansources apt-get
     fetch=$1 list=$2 cmake=$3 tarball=$4
-    archive=$work/archive release=$work/packages
-    mkdir -p "$archive" "$release/unpublished"
+    archive=$work/archive release=$work/packages held=$work/packages-unpublished
+    mkdir -p "$archive" "$release" "$held"
     for package in fakelibc=2.0 fakecross=5 fakegcc=1 fakeshared=3; do
         name=${package%=*} version=${package#*=}
         mkdir -p "$work/$name/debian/source"
@@ -749,19 +744,19 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
         else
             sed "$2" "$notices" >"$work/$1/$1/THIRD-PARTY-NOTICES.txt"
         fi
-        tar -czf "$release/unpublished/$1.tar.gz" -C "$work/$1" "$1"
-        (cd "$release/unpublished" && sha256sum "$1.tar.gz" >"$1.tar.gz.sha256" && echo '{}' >"$1.tar.gz.spdx.json" &&
+        tar -czf "$held/$1.tar.gz" -C "$work/$1" "$1"
+        (cd "$held" && sha256sum "$1.tar.gz" >"$1.tar.gz.sha256" && echo '{}' >"$1.tar.gz.spdx.json" &&
             echo debug >"$1.debug" && sha256sum "$1.debug" >"$1.debug.sha256")
     }
     held argop-1-linux-whole 's/the Debian source package glibc [^ ]*$/the Debian source package fakelibc 2.0/
         s/^    source:   the Debian source package fakelibc 2[.]0$/&\n    built by: the Debian source package fakecross 5/'
     held argop-1-linux-elsewhere 's/the Debian source package glibc [^ ]*$/the Debian source package otherlibc 9/'
-    rm "$release/unpublished/argop-1-linux-elsewhere.tar.gz.spdx.json"
+    rm "$held/argop-1-linux-elsewhere.tar.gz.spdx.json"
     held argop-1-linux-unrecorded -
     grep -q 'built by: the Debian source package fakecross 5' "$work/argop-1-linux-whole/argop-1-linux-whole/THIRD-PARTY-NOTICES.txt"
     run_fetch() {
         "$cmake" -DRECORD="$work/record" -DOUT="$release/corresponding-source" -DWORK="$work/apt" -DDIR="$release" \
-            -DSOURCES="$work/sources.list" -P "$fetch"
+            -DHELD="$held" -DSOURCES="$work/sources.list" -P "$fetch"
     }
     run_list() { "$cmake" -DDIR="$release" -DKEY= -P "$list"; }
     # COMMAND... must fail, saying MESSAGE.
@@ -793,27 +788,27 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
             exit 1
         fi
     done
-    for file in argop-1-linux-whole.{tar.gz,tar.gz.sha256,tar.gz.spdx.json,debug,debug.sha256} \
-        unpublished/argop-1-linux-elsewhere.tar.gz unpublished/argop-1-linux-unrecorded.tar.gz; do
-        [[ -e $release/$file ]] || { echo "$file is not where it belongs after the fetch" >&2; exit 1; }
+    for file in "$release"/argop-1-linux-whole.{tar.gz,tar.gz.sha256,tar.gz.spdx.json,debug,debug.sha256} \
+        "$held"/argop-1-linux-{elsewhere,unrecorded}.tar.gz; do
+        [[ -e $file ]] || { echo "$file is not where it belongs after the fetch" >&2; exit 1; }
     done
-    [[ ! -e $release/unpublished/argop-1-linux-whole.tar.gz ]]
+    [[ ! -e $held/argop-1-linux-whole.tar.gz && ! -e $release/argop-1-linux-elsewhere.tar.gz ]]
     echo "the sources of the C library and of its build are fetched, nothing else; the tarball that owes them is published, the others held back"
     run_list
     sed 's/^[0-9a-f]*  //' "$release/SHA256SUMS" >"$work/listed"
     for listed in argop-1-linux-whole.tar.gz argop-1-linux-whole.debug fakelibc_2.0/fakelibc_2.0.tar.xz fakecross_5/fakecross_5.dsc; do
         grep -q "$listed\$" "$work/listed" || { echo "SHA256SUMS does not list $listed" >&2; exit 1; }
     done
-    if grep -E 'unpublished/|elsewhere|unrecorded|\.sha256$' "$work/listed"; then
+    if grep -E 'elsewhere|unrecorded|\.sha256$' "$work/listed"; then
         echo "SHA256SUMS lists what is held back, or a checksum file" >&2
         exit 1
     fi
     echo "SHA256SUMS lists the published tarball and the sources, and nothing held back"
     # Put into the release by hand, a tarball is still judged by its notices.
-    cp "$release/unpublished/argop-1-linux-elsewhere.tar.gz" "$release/"
+    cp "$held/argop-1-linux-elsewhere.tar.gz" "$release/"
     refuses 'argop-1-linux-elsewhere.tar.gz holds otherlibc 9 under the LGPL, and its source is not beside it' run_list
     rm "$release/argop-1-linux-elsewhere.tar.gz"
-    cp "$release/unpublished/argop-1-linux-unrecorded.tar.gz" "$release/"
+    cp "$held/argop-1-linux-unrecorded.tar.gz" "$release/"
     refuses "argop-1-linux-unrecorded.tar.gz's notices name no record of what its program holds" run_list
     rm "$release/argop-1-linux-unrecorded.tar.gz"
     mv "$release/corresponding-source/fakecross_5" "$work/fakecross_5"
