@@ -25,9 +25,16 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
 set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
 # Beside it, the folder where the tarball of a static program waits for the
-# source of what it holds: nothing lists or signs what is there.
-set(ARGOP_UNPUBLISHED_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}-unpublished" CACHE INTERNAL
-    "Where the tarballs wait for their sources")
+# source of what it holds: nothing lists or signs what is there. Where the
+# package folder is the build folder itself, it lies inside, as nothing
+# that a build writes lies outside its folder.
+set(argop_unpublished "${ARGOP_PACKAGE_DIRECTORY}-unpublished")
+get_filename_component(argop_package_real "${ARGOP_PACKAGE_DIRECTORY}" REALPATH)
+get_filename_component(argop_binary_real "${PROJECT_BINARY_DIR}" REALPATH)
+if(argop_package_real STREQUAL argop_binary_real)
+    set(argop_unpublished "${PROJECT_BINARY_DIR}/unpublished")
+endif()
+set(ARGOP_UNPUBLISHED_DIRECTORY "${argop_unpublished}" CACHE INTERNAL "Where the tarballs wait for their sources")
 set(CPACK_ARGOP_UNPUBLISHED_DIRECTORY "${ARGOP_UNPUBLISHED_DIRECTORY}")
 
 # The complete corresponding source of the LGPL components that the
