@@ -23,8 +23,8 @@
 # when its licence names the LGPL, alone or with others.
 #
 # Then each tarball in HELD whose own notices name sources that are all
-# in the package folder, whole, moves there with its
-# checksum, SBOM and debug file; any other stays, and is named.
+# in the package folder, whole, moves there with its checksum, SBOM and
+# debug file; any other stays, and is named.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/release-sources.cmake")
@@ -37,18 +37,13 @@ function(argop_publish)
     file(GLOB held "${HELD}/*.tar.gz")
     foreach(tarball IN LISTS held)
         get_filename_component(name "${tarball}" NAME)
-        set(moved "${DIR}/${name}")
-        # The refusal reads the tarball where it would be published, so
-        # that the sources beside it are the ones it is judged by.
-        file(RENAME "${tarball}" "${moved}")
-        argop_release_refusal("${moved}" why "${WORK}/notices")
+        argop_release_refusal("${tarball}" "${DIR}" why "${WORK}/notices")
         if(why)
-            file(RENAME "${moved}" "${tarball}")
             message(STATUS "Held back in ${HELD}: ${why}")
             continue()
         endif()
         string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")
-        foreach(companion IN ITEMS "${name}.sha256" "${name}.spdx.json" "${top}.debug" "${top}.debug.sha256")
+        foreach(companion IN ITEMS "${name}" "${name}.sha256" "${name}.spdx.json" "${top}.debug" "${top}.debug.sha256")
             if(EXISTS "${HELD}/${companion}")
                 file(RENAME "${HELD}/${companion}" "${DIR}/${companion}")
             endif()
@@ -146,8 +141,8 @@ foreach(package IN LISTS wanted)
             if(NOT left)
                 file(REMOVE_RECURSE "${OUT}")
             endif()
-            message(FATAL_ERROR "The source of ${source} ${version}, which the program holds under the LGPL (or which built what it holds), "
-                                "could not be fetched from the archives that this machine's apt names; the "
+            message(FATAL_ERROR "The source of ${source} ${version}, which the program holds under the LGPL (or which "
+                                "built what it holds), could not be fetched from the archives that this machine's apt names; the "
                                 "release files may not be published without it:\n${said}")
         endif()
         # apt links what a local archive holds: the release holds copies.

@@ -122,10 +122,10 @@ function(argop_source_whole folder out count)
     set(${count} ${files} PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to why the release file ARCHIVE may not be published from its
-# folder, whose corresponding-source/ must hold what it owes, or to "".
-function(argop_release_refusal archive out work)
-    get_filename_component(dir "${archive}" DIRECTORY)
+# Sets OUT to why the release file ARCHIVE may not be published in the
+# package folder DIR, whose corresponding-source/ must hold what it owes,
+# or to "".
+function(argop_release_refusal archive dir out work)
     get_filename_component(release "${archive}" NAME)
     argop_release_owes("${archive}" owes "${work}")
     if(owes STREQUAL "unknown")
