@@ -5,8 +5,12 @@
 # "debian" for a Debian source package, or "builder" for a file of the
 # builder's own that no package holds: its name, its SHA-256 for the
 # version, its path for the packages, and no licence or copyright
-# asserted.
-set(argop_component_fields source version link name licence packages files copyright origin)
+# asserted. BUILT names the source packages (name=version) that built
+# PACKAGES where that is not SOURCE itself, and is "-" otherwise: a cross
+# package is built from its own source package out of the source that it
+# names in Built-Using, and the scripts of that build are part of the
+# component's complete source.
+set(argop_component_fields source version link name licence packages files copyright origin built)
 
 # Sets OUT to the line of the record that holds the VALUE of each field, in
 # the fields' order.

@@ -11,6 +11,19 @@ if(CPACK_GENERATOR STREQUAL "TGZ" AND CPACK_ARGOP_STATIC_COMPONENTS)
     set(CPACK_ARGOP_COMPONENTS "${CPACK_ARGOP_STATIC_COMPONENTS}")
 endif()
 
+# The tarball of a static program holds the C library: it is held back in
+# a folder of its own beside the package folder, PACKAGES-unpublished,
+# which nothing lists or signs, until corresponding-source has put the
+# source that its notices name in the package folder and moves it there
+# (cmake/corresponding-source.cmake). A copy that an earlier run published
+# is not this one: it goes.
+if(CPACK_GENERATOR STREQUAL "TGZ" AND NOT CPACK_INSTALLED_DIRECTORIES AND CPACK_ARGOP_TARBALL_PROGRAM STREQUAL "static")
+    foreach(argop_file IN ITEMS .tar.gz .tar.gz.sha256 .tar.gz.spdx.json .debug .debug.sha256)
+        file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}${argop_file}")
+    endforeach()
+    set(CPACK_PACKAGE_DIRECTORY "${CPACK_ARGOP_UNPUBLISHED_DIRECTORY}")
+endif()
+
 # What the program statically holds, from the record of its link
 # (cmake/link-record.cmake): the source packages that Debian Policy 7.8
 # asks for in Built-Using, and their licences in the RPM's. CPack has no

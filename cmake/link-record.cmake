@@ -28,11 +28,12 @@
 # and there the entry that a row names for the file is the file's source.
 # The record has one line a source package and link, tab-separated:
 #
-#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT ORIGIN
+#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT ORIGIN BUILT
 #
 # (the order of cmake/component-record.cmake). LINK is "static" or
 # "dynamic"; PACKAGES the binary packages (name=version) that provided the
-# files; FILES what the link took from them. A file that no package holds
+# files; FILES what the link took from them; BUILT the own source packages
+# of those packages where they are not SOURCE (a cross package's), or "-". A file that no package holds
 # (a library of the builder's own, given with -L) is recorded as the
 # builder's, by its path and SHA-256, with no licence asserted and a
 # warning: whoever ships the program knows what it is, and the release
@@ -167,8 +168,12 @@ macro(argop_file_source)
             break()
         endif()
     endforeach()
+    set(built "")
     if(matched)
         set(source "${chosen_source}")
+        if(NOT own_source STREQUAL source)
+            set(built "${own_source}=${own_version}")
+        endif()
         set(version "${chosen_version}")
         set(component "${row_name_${first_row}}")
         set(holders "${row_holders_${first_row}}")
@@ -239,6 +244,7 @@ foreach(entry IN LISTS taken)
         set(component "the builder's own ${name}")
         set(holders NOASSERTION)
         set(licences NOASSERTION)
+        set(built "")
     else()
         set(origin debian)
         argop_file_source()
@@ -263,6 +269,7 @@ foreach(entry IN LISTS taken)
         set(licences_${key} "")
         set(packages_${key} "")
         set(files_${key} "")
+        set(built_${key} "")
         set(origin_${key} "${origin}")
     endif()
     foreach(licence IN LISTS licences)
@@ -272,6 +279,9 @@ foreach(entry IN LISTS taken)
     endforeach()
     if(NOT binary IN_LIST packages_${key})
         list(APPEND packages_${key} "${binary}")
+    endif()
+    if(built AND NOT built IN_LIST built_${key})
+        list(APPEND built_${key} "${built}")
     endif()
     # Members count by archive: libc.a(550).
     if(member)
@@ -362,8 +372,13 @@ foreach(entry IN LISTS lines)
     endif()
     list(JOIN packages_${key} " " packages)
     list(JOIN files " " files)
+    set(built -)
+    if(built_${key})
+        list(SORT built_${key})
+        list(JOIN built_${key} " " built)
+    endif()
     argop_component_line(line "${source}" "${version}" "${link_${key}}" "${name_${key}}" "${licence}" "${packages}" "${files}"
-                         "${holders_${key}}" "${origin_${key}}")
+                         "${holders_${key}}" "${origin_${key}}" "${built}")
     string(APPEND text "${line}\n")
 endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")

@@ -24,14 +24,29 @@ set(CPACK_PACKAGE_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
 set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
+# Beside it, the folder where the tarball of a static program waits for the
+# source of what it holds: nothing lists or signs what is there. Where the
+# package folder is the build folder itself, it lies inside, as nothing
+# that a build writes lies outside its folder.
+set(argop_unpublished "${ARGOP_PACKAGE_DIRECTORY}-unpublished")
+get_filename_component(argop_package_real "${ARGOP_PACKAGE_DIRECTORY}" REALPATH)
+get_filename_component(argop_binary_real "${PROJECT_BINARY_DIR}" REALPATH)
+if(argop_package_real STREQUAL argop_binary_real)
+    set(argop_unpublished "${PROJECT_BINARY_DIR}/unpublished")
+endif()
+set(ARGOP_UNPUBLISHED_DIRECTORY "${argop_unpublished}" CACHE INTERNAL "Where the tarballs wait for their sources")
+set(CPACK_ARGOP_UNPUBLISHED_DIRECTORY "${ARGOP_UNPUBLISHED_DIRECTORY}")
 
 # The complete corresponding source of the LGPL components that the
 # tarball's static program holds, fetched beside the release files: a step
-# of its own, as it needs Debian's archive.
+# of its own, as it needs Debian's archive. It then moves the tarballs held
+# back (cmake/cpack-project.cmake) whose sources are all beside them into
+# the release.
 if(ARGOP_STATIC_COMPONENTS)
     add_custom_target(corresponding-source
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_STATIC_COMPONENTS}"
-                "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source"
+                "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}"
+                "-DHELD=${ARGOP_UNPUBLISHED_DIRECTORY}"
                 "-DWORK=${PROJECT_BINARY_DIR}/apt" -P "${PROJECT_SOURCE_DIR}/cmake/corresponding-source.cmake"
         DEPENDS argop_static
         COMMENT "Fetching the source of what the program holds under the LGPL"
@@ -44,7 +59,8 @@ set(ARGOP_SIGNING_KEY ""
     CACHE STRING "GnuPG key (id or fingerprint) that signs SHA256SUMS; empty: ARGOP_SIGNING_KEY from the environment")
 find_program(ARGOP_GPG gpg)
 add_custom_target(release-checksums
-    COMMAND "${CMAKE_COMMAND}" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}" "-DKEY=${ARGOP_SIGNING_KEY}" "-DGPG=${ARGOP_GPG}"
+    COMMAND "${CMAKE_COMMAND}" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}"
+                "-DHELD=${ARGOP_UNPUBLISHED_DIRECTORY}" "-DKEY=${ARGOP_SIGNING_KEY}" "-DGPG=${ARGOP_GPG}"
             -P "${PROJECT_SOURCE_DIR}/cmake/release-checksums.cmake"
     COMMENT "Listing the checksums of the release files in ${ARGOP_PACKAGE_DIRECTORY}"
     VERBATIM)

@@ -13,8 +13,10 @@
 #
 # Each KIND/THIRD-PARTY-NOTICES.txt is the .in, with what its program does
 # not hold left out and @ARGOP_NOTICES_TABLE@ in place: one entry a
-# component, with its Debian source package and version, the binary
-# packages that provided it and what the link took. A part of the
+# component, with its Debian source package and version, the one that
+# built its packages where that is another (a cross package's), the binary
+# packages that provided it and what the link took. The release step reads
+# that table back from each release file (cmake/release-sources.cmake). A part of the
 # template between a line "@HOLDS static|dynamic REGEX@" and a line
 # "@END HOLDS@" stays only where the program holds, statically or through
 # a shared library, a component whose "SOURCE LICENCE" matches REGEX. The
@@ -63,8 +65,15 @@ function(argop_notices_table out)
         list(TRANSFORM packages REPLACE "=" " ")
         list(JOIN packages ", " packages)
         string(APPEND table "  ${component_name}, ${how}\n"
-                            "    source:   the Debian source package ${component_source} ${component_version}\n"
-                            "    from:     ${packages}\n"
+                            "    source:   the Debian source package ${component_source} ${component_version}\n")
+        # A cross package's own source, whose scripts built it.
+        if(NOT component_built STREQUAL "-")
+            string(REPLACE " " ";" built "${component_built}")
+            list(TRANSFORM built REPLACE "=" " ")
+            list(JOIN built ", " built)
+            string(APPEND table "    built by: the Debian source package ${built}\n")
+        endif()
+        string(APPEND table "    from:     ${packages}\n"
                             "    linked:   ${component_files}\n"
                             "    licence:  ${component_licence}\n")
     endforeach()

@@ -23,42 +23,25 @@ if("${KEY}" STREQUAL "")
 endif()
 
 # A release file whose program holds a part under the LGPL statically, as
-# its SBOM says, is one only with that part's source beside it, as
+# its own notices say, is one only with that part's source beside it, as
 # corresponding-source fetches it: without it the release stops here.
-file(GLOB sboms "${DIR}/*.spdx.json")
-foreach(sbom IN LISTS sboms)
-    file(READ "${sbom}" json)
-    string(JSON count LENGTH "${json}" relationships)
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-        string(JSON kind GET "${json}" relationships ${i} relationshipType)
-        string(JSON id GET "${json}" relationships ${i} relatedSpdxElement)
-        if(NOT kind STREQUAL "STATIC_LINK")
-            continue()
-        endif()
-        string(JSON packages LENGTH "${json}" packages)
-        math(EXPR last_package "${packages} - 1")
-        foreach(j RANGE ${last_package})
-            string(JSON package_id GET "${json}" packages ${j} SPDXID)
-            string(JSON licence GET "${json}" packages ${j} licenseDeclared)
-            if(NOT package_id STREQUAL id OR NOT licence MATCHES "LGPL")
-                continue()
-            endif()
-            string(JSON name GET "${json}" packages ${j} name)
-            string(JSON version GET "${json}" packages ${j} versionInfo)
-            file(GLOB dsc "${DIR}/corresponding-source/${name}_${version}/*.dsc")
-            if(NOT dsc)
-                get_filename_component(release "${sbom}" NAME)
-                string(REGEX REPLACE "\\.spdx\\.json$" "" release "${release}")
-                # On one line, as a user searches for it.
-                message(NOTICE "${release} holds ${name} ${version} under the LGPL, and its source is not beside it in "
-                               "${DIR}/corresponding-source/${name}_${version}/: without it, it is no release file. "
-                               "Fetch it (cmake --build BUILD --target corresponding-source), or leave ${release} out "
-                               "of the release.")
-                message(FATAL_ERROR "The release stops: ${release} lacks the source of what it holds.")
-            endif()
-        endforeach()
-    endforeach()
+# Each tarball and zip is read (cmake/release-sources.cmake); those held
+# back for their sources wait in a folder of their own, beside this one.
+include("${CMAKE_CURRENT_LIST_DIR}/release-sources.cmake")
+file(GLOB archives "${DIR}/*.tar.gz" "${DIR}/*.zip")
+set(work "$ENV{TMPDIR}")
+if(NOT IS_DIRECTORY "${work}")
+    set(work /tmp)
+endif()
+string(RANDOM LENGTH 12 id)
+set(work "${work}/argop-notices-${id}")
+foreach(archive IN LISTS archives)
+    argop_release_refusal("${archive}" "${DIR}" why "${work}")
+    if(why)
+        get_filename_component(release "${archive}" NAME)
+        message(NOTICE "${why}")
+        message(FATAL_ERROR "The release stops: ${release} lacks the source of what it holds.")
+    endif()
 endforeach()
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${DIR}" "${DIR}/*")

@@ -51,6 +51,7 @@ doc_block() { # FILE LANGUAGE N
 # build.
 if [[ -n $build ]]; then
     packages=$(sed -n 's/^ARGOP_PACKAGE_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
+    held_folder=$(sed -n 's/^ARGOP_UNPUBLISHED_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     builds=$(dirname "$build")
 fi
@@ -63,6 +64,12 @@ built_targets() {
     for target in $(cmake -DLIST=targets -P "$tree/cmake/architectures.cmake" | cut -d' ' -f1); do
         [[ ! -e $builds/$target/CPackConfig.cmake ]] || echo "$target"
     done
+}
+
+# A release file NAME of a package folder, published or held back for its
+# sources in the folder beside it, as corresponding-source may have moved it.
+release_file() { # FOLDER NAME
+    if [[ -e $1/$2 ]]; then echo "$1/$2"; else echo "$1-unpublished/$2"; fi
 }
 
 # The build folder of TARGET: this one for the native target.
@@ -230,45 +237,72 @@ reproducible)
     cpack --preset source >/dev/null
     # Every file in both folders, and equal: a file that only one build made
     # is a difference too. The sources that corresponding-source fetched are
-    # no build's; the checksum list and its signature are made once, after
-    # every build.
-    diff -r --exclude=_CPack_Packages --exclude=corresponding-source --exclude='SHA256SUMS*' \
-        "$packages" build/packages
-    (cd "$packages" && ls && cat ./*.sha256)
+    # no build's, and it may have published the tarballs held back beside
+    # the package folder here and not there; the checksum list and its
+    # signature are made once, after every build.
+    sums() { # FOLDER
+        for folder in "$1" "$1-unpublished"; do
+            [[ ! -d $folder ]] || (cd "$folder" && find . \( -name _CPack_Packages -o -name corresponding-source \) -prune \
+                -o -type f ! -name 'SHA256SUMS*' -print0 | xargs -0 -r sha256sum)
+        done | LC_ALL=C sort -k2
+    }
+    diff <(sums "$packages") <(sums build/packages)
+    sums "$packages"
     echo "the builds of ${targets[*]} in a second tree gave byte-identical release files"
     ;;
 signed-release)
-    # The C library's source beside each static tarball, or, where the
-    # archive does not serve that version, a stop that names it; then one
-    # checksum list over the release, signed with a throwaway key and
-    # verified as a user verifies it, or, without that source, no list.
-    fetched=1
+    # The release as its publisher makes it: for each target with a static
+    # program, corresponding-source fetches the source of its C library and
+    # publishes the tarball that owes it, or, where the archive does not
+    # serve that version, stops naming it and leaves the tarball held back
+    # beside the package folder; then one checksum list over the release folder,
+    # signed with a throwaway key and verified as a user verifies it. It
+    # fails where nothing was signed, where a tarball whose source was
+    # fetched is not published or one whose source was not is, and where
+    # the list names a held-back file or a checksum file.
+    published=() held=()
     for target in $(built_targets); do
         # A build with a static program has the target.
         [[ -e $(build_of "$target")/components-static.txt ]] || continue
+        name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$(build_of "$target")/CPackConfig.cmake").tar.gz
         if cmake --build "$(build_of "$target")" --target corresponding-source >"$work/source.log" 2>&1; then
             grep -E 'the .dsc and the [0-9]+ files that it names' "$work/source.log"
+            [[ -e $packages/$name && ! -e $held_folder/$name ]] || {
+                cat "$work/source.log" >&2
+                echo "$name's source was fetched, and it was not published" >&2
+                exit 1
+            }
+            published+=("$name")
         else
-            fetched=0
             tr -s ' \n' ' ' <"$work/source.log" |
-                grep -oE 'The source of glibc [^ ]+, which the program holds under the LGPL, could not be fetched'
-            [[ ! -e $packages/corresponding-source ]] || [[ -z $(find "$packages/corresponding-source" -name '*.part') ]]
+                grep -oE 'The source of [^ ]+ [^ ]+, which the program holds under the LGPL( [(]or which built what it holds[)])?, could not be fetched' || {
+                cat "$work/source.log" >&2
+                exit 1
+            }
+            [[ -z $(find "$packages/corresponding-source" -name '*.part' 2>/dev/null) ]]
+            [[ -e $held_folder/$name && ! -e $packages/$name ]] || {
+                echo "$name's source could not be fetched, and it is not held back" >&2
+                exit 1
+            }
+            held+=("$name")
         fi
     done
-    sign=("$tree/tests/release/check.sh" with-throwaway-key)
-    if ((fetched)); then
-        "${sign[@]}" bash -euo pipefail -c '
-            cmake --build "$1" --target release-checksums
-            "$2/tests/release/check.sh" verify-checksums "$3" "$SIGNER_KEYRING" | tail -1' \
-            bash "$build" "$tree" "$packages"
-    elif "${sign[@]}" cmake --build "$build" --target release-checksums >"$work/sums.log" 2>&1; then
-        echo "the release was listed without the source of the C library that its static tarballs hold" >&2
-        exit 1
-    else
-        grep -oE '[^ ]+ holds glibc [^ ]+ under the LGPL, and its source is not beside it' "$work/sums.log" | head -1
-        [[ ! -e $packages/SHA256SUMS.asc ]]
-        echo "without that source, the release stops before it is listed or signed"
-    fi
+    "$tree/tests/release/check.sh" with-throwaway-key bash -euo pipefail -c '
+        cmake --build "$1" --target release-checksums
+        "$2/tests/release/check.sh" verify-checksums "$3" "$SIGNER_KEYRING" | tail -1' \
+        bash "$build" "$tree" "$packages"
+    [[ -s $packages/SHA256SUMS.asc ]] || { echo "nothing was signed" >&2; exit 1; }
+    for name in "${published[@]}"; do
+        grep -qE "^[0-9a-f]{64}  $name\$" "$packages/SHA256SUMS" || { echo "SHA256SUMS does not list $name" >&2; exit 1; }
+    done
+    for name in "${held[@]}"; do
+        if grep -qF "$name" "$packages/SHA256SUMS"; then
+            echo "SHA256SUMS lists $name, which is held back" >&2
+            exit 1
+        fi
+    done
+    echo "signed: $(wc -l <"$packages/SHA256SUMS") files, the static tarballs ${published[*]:-(none)} with their sources;" \
+        "held back in $held_folder for want of their sources, and not listed: ${held[*]:-none}"
     ;;
 clang-records)
     # The release checks with clang, which checks the same protections its
@@ -307,9 +341,8 @@ source-package)
     )
     cmp "$source_tarball" "$unpacked/argop-$version.tar.gz"
     echo "the unpacked source package packs the same bytes"
-    for made in "$packages"/argop_"$version"_amd64.deb "$packages"/argop-"$version"-1.x86_64.rpm \
-        "$packages"/argop-"$version"-linux-x86_64.{tar.gz,debug}; do
-        cmp "$made" "$unpacked/${made##*/}"
+    for made in argop_"$version"_amd64.deb argop-"$version"-1.x86_64.rpm argop-"$version"-linux-x86_64.{tar.gz,debug}; do
+        cmp "$(release_file "$packages" "$made")" "$(release_file "$unpacked" "$made")"
     done
     echo "the unpacked source package, with SOURCE_DATE_EPOCH unset, makes the same x86-64 release files"
     # A tree that is neither a git work tree nor an unpacked source package.

@@ -687,7 +687,13 @@ signed-checksums) # SCRIPT CMAKE DIR FILE...
     cp -r "$work/release" "$work/unlisted"
     cp "$work/release/$1" "$work/unlisted/$1.copy"
     must_fail "names no $1.copy" verify-checksums "$work/unlisted" "$SIGNER_KEYRING"
-    echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list and an unlisted file fail"
+    # A list that names a checksum file, which the release step leaves out,
+    # signed as the step would sign it.
+    cp -r "$work/release" "$work/lists-more"
+    (cd "$work/lists-more" && sha256sum "$1.sha256" >>SHA256SUMS &&
+        gpg --batch --yes --armor --local-user "$ARGOP_SIGNING_KEY" --output SHA256SUMS.asc --detach-sign SHA256SUMS)
+    must_fail "SHA256SUMS lists $1.sha256, which the release leaves out" verify-checksums "$work/lists-more" "$SIGNER_KEYRING"
+    echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list, an unlisted file and a list that names a checksum file fail"
     ;;
 checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
     # The release step's list, and its signature with KEY where one is
@@ -695,7 +701,11 @@ checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
     script=$1 cmake=$2 dir=$3 out=$4 key=$5
     shift 5
     mkdir -p "$out"
-    for file; do cp "$dir/$file" "$out/"; done
+    # Each with its checksum file, which the list leaves out.
+    for file; do
+        cp "$dir/$file" "$out/"
+        [[ ! -e $dir/$file.sha256 ]] || cp "$dir/$file.sha256" "$out/"
+    done
     "$cmake" -DDIR="$out" -DKEY="$key" -DGPG="$(command -v gpg)" -P "$script"
     ;;
 verify-checksums) # DIR KEYRING
@@ -709,12 +719,148 @@ verify-checksums) # DIR KEYRING
     find . -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc ! -name '*.sha256' ! -path './_CPack_Packages/*' \
         -printf '%P\n' | LC_ALL=C sort >"$work/present"
     sed 's/^[0-9a-f]*  //' SHA256SUMS >"$work/listed"
+    # The list leaves out itself, its signature, the checksum files and
+    # cpack's staging folder.
+    extra=$(grep -E '(^|/)SHA256SUMS(\.asc)?$|\.sha256$|^_CPack_Packages/' "$work/listed" | head -1) || true
+    if [[ -n $extra ]]; then
+        echo "SHA256SUMS lists $extra, which the release leaves out" >&2
+        exit 1
+    fi
     unlisted=$(LC_ALL=C comm -23 "$work/present" "$work/listed")
     if [[ -n $unlisted ]]; then
         echo "SHA256SUMS names no $unlisted" >&2
         exit 1
     fi
     echo "SHA256SUMS.asc verifies, and SHA256SUMS checks every one of the $(wc -l <"$work/listed") release files in $1"
+    ;;
+corresponding-source) # FETCH LIST CMAKE TARBALL
+    # corresponding-source against a local archive, a folder of source
+    # packages made here with its Sources index, as apt reads one: it
+    # fetches the source of what a record holds statically under the LGPL,
+    # with another licence too, and of the package that built it, and
+    # nothing else; it checks each file against its .dsc; and it moves into
+    # the release the held-back tarballs whose own notices name sources
+    # that are beside them, and no other. TARBALL gives the notices that
+    # the copies are made from.
+    need dpkg-source dpkg-scansources apt-get
+    fetch=$1 list=$2 cmake=$3 tarball=$4
+    archive=$work/archive release=$work/packages held=$work/packages-unpublished
+    mkdir -p "$archive" "$release" "$held"
+    for package in fakelibc=2.0 fakecross=5 fakegcc=1 fakeshared=3; do
+        name=${package%=*} version=${package#*=}
+        mkdir -p "$work/$name/debian/source"
+        echo '3.0 (native)' >"$work/$name/debian/source/format"
+        printf 'Source: %s\nMaintainer: A Tester <tester@argop.invalid>\n\nPackage: %s\nArchitecture: any\n' \
+            "$name" "$name" >"$work/$name/debian/control"
+        printf '%s (%s) unstable; urgency=low\n\n  * A test.\n\n -- A Tester <tester@argop.invalid>  Thu, 01 Jan 2026 00:00:00 +0000\n' \
+            "$name" "$version" >"$work/$name/debian/changelog"
+        echo "the source of $name" >"$work/$name/README"
+        (cd "$archive" && dpkg-source -b "$work/$name" >/dev/null 2>&1)
+    done
+    (cd "$archive" && dpkg-scansources . >Sources 2>/dev/null)
+    echo "deb-src [trusted=yes] file:$archive ./" >"$work/sources.list"
+    # The record: a C library under a composite licence of the LGPL, built
+    # by a cross package's own source; a runtime under the GPL with its
+    # exception; a shared library under the LGPL, which the program needs
+    # at run time and does not hold.
+    {
+        printf 'fakelibc\t2.0\tstatic\tA C library\tLGPL-2.1-or-later AND GPL-2.0\tfakelibc-dev-cross=2.0cross1\tlibc.a(3)\tIts holders\tdebian\tfakecross=5\n'
+        printf 'fakegcc\t1\tstatic\tA runtime\tGPL-3.0-or-later WITH GCC-exception-3.1\tfakegcc-dev=1\tlibgcc.a(1)\tIts holders\tdebian\t-\n'
+        printf 'fakeshared\t3\tdynamic\tA shared library\tLGPL-2.1-or-later\tfakeshared=3\tlibfake.so\tIts holders\tdebian\t-\n'
+    } >"$work/record"
+    # Held-back tarballs, their notices this build's own with another C
+    # library: one whose sources the archive holds; one whose C library it
+    # does not, and whose SBOM is gone; one whose notices name no record.
+    top=$(tar -tzf "$tarball" | sed -n 1p) top=${top%%/*}
+    tar -xzf "$tarball" -C "$work" "$top/THIRD-PARTY-NOTICES.txt"
+    notices=$work/$top/THIRD-PARTY-NOTICES.txt
+    grep -q '^    source:   the Debian source package glibc ' "$notices" || {
+        echo "$tarball's notices name no glibc as their source" >&2
+        exit 1
+    }
+    held() { # NAME [SED-SCRIPT | -]
+        mkdir -p "$work/$1/$1"
+        if [[ $2 == - ]]; then
+            awk '/^What this program holds/ { print; print "---"; print ""; print "  (This build made no record of what it linked: dpkg, which names the"; print "  files'"'"' packages, was not found.)"; print ""; skip = 1; next }
+                 /^What each licence asks/ { skip = 0 } !skip' "$notices" >"$work/$1/$1/THIRD-PARTY-NOTICES.txt"
+        else
+            sed "$2" "$notices" >"$work/$1/$1/THIRD-PARTY-NOTICES.txt"
+        fi
+        tar -czf "$held/$1.tar.gz" -C "$work/$1" "$1"
+        (cd "$held" && sha256sum "$1.tar.gz" >"$1.tar.gz.sha256" && echo '{}' >"$1.tar.gz.spdx.json" &&
+            echo debug >"$1.debug" && sha256sum "$1.debug" >"$1.debug.sha256")
+    }
+    held argop-1-linux-whole 's/the Debian source package glibc [^ ]*$/the Debian source package fakelibc 2.0/
+        s/^    source:   the Debian source package fakelibc 2[.]0$/&\n    built by: the Debian source package fakecross 5/'
+    held argop-1-linux-elsewhere 's/the Debian source package glibc [^ ]*$/the Debian source package otherlibc 9/'
+    rm "$held/argop-1-linux-elsewhere.tar.gz.spdx.json"
+    held argop-1-linux-unrecorded -
+    grep -q 'built by: the Debian source package fakecross 5' "$work/argop-1-linux-whole/argop-1-linux-whole/THIRD-PARTY-NOTICES.txt"
+    run_fetch() {
+        "$cmake" -DRECORD="$work/record" -DOUT="$release/corresponding-source" -DWORK="$work/apt" -DDIR="$release" \
+            -DHELD="$held" -DSOURCES="$work/sources.list" -P "$fetch"
+    }
+    run_list() { "$cmake" -DDIR="$release" -DKEY= -P "$list"; }
+    # COMMAND... must fail, saying MESSAGE.
+    refuses() { # MESSAGE COMMAND...
+        local message=$1
+        shift
+        if "$@" >"$work/refused" 2>&1; then
+            cat "$work/refused"
+            echo "this passed, which should have failed saying: $message" >&2
+            exit 1
+        fi
+        tr -s ' \n' ' ' <"$work/refused" | grep -oE -- "$message" || {
+            cat "$work/refused" >&2
+            echo "this failed without saying: $message" >&2
+            exit 1
+        }
+    }
+    run_fetch >"$work/fetch.log" 2>&1 || { cat "$work/fetch.log" >&2; exit 1; }
+    cat "$work/fetch.log"
+    for wanted in fakelibc_2.0/fakelibc_2.0.dsc fakelibc_2.0/fakelibc_2.0.tar.xz fakecross_5/fakecross_5.dsc; do
+        [[ -f $release/corresponding-source/$wanted && ! -L $release/corresponding-source/$wanted ]] || {
+            echo "corresponding-source did not fetch $wanted as a file of its own" >&2
+            exit 1
+        }
+    done
+    for unwanted in fakegcc_1 fakeshared_3; do
+        if [[ -e $release/corresponding-source/$unwanted ]]; then
+            echo "corresponding-source fetched $unwanted, which the program does not hold under the LGPL" >&2
+            exit 1
+        fi
+    done
+    for file in "$release"/argop-1-linux-whole.{tar.gz,tar.gz.sha256,tar.gz.spdx.json,debug,debug.sha256} \
+        "$held"/argop-1-linux-{elsewhere,unrecorded}.tar.gz; do
+        [[ -e $file ]] || { echo "$file is not where it belongs after the fetch" >&2; exit 1; }
+    done
+    [[ ! -e $held/argop-1-linux-whole.tar.gz && ! -e $release/argop-1-linux-elsewhere.tar.gz ]]
+    echo "the sources of the C library and of its build are fetched, nothing else; the tarball that owes them is published, the others held back"
+    run_list
+    sed 's/^[0-9a-f]*  //' "$release/SHA256SUMS" >"$work/listed"
+    for listed in argop-1-linux-whole.tar.gz argop-1-linux-whole.debug fakelibc_2.0/fakelibc_2.0.tar.xz fakecross_5/fakecross_5.dsc; do
+        grep -q "$listed\$" "$work/listed" || { echo "SHA256SUMS does not list $listed" >&2; exit 1; }
+    done
+    if grep -E 'elsewhere|unrecorded|\.sha256$' "$work/listed"; then
+        echo "SHA256SUMS lists what is held back, or a checksum file" >&2
+        exit 1
+    fi
+    echo "SHA256SUMS lists the published tarball and the sources, and nothing held back"
+    # Put into the release by hand, a tarball is still judged by its notices.
+    cp "$held/argop-1-linux-elsewhere.tar.gz" "$release/"
+    refuses 'argop-1-linux-elsewhere.tar.gz holds otherlibc 9 under the LGPL, and its source is not beside it' run_list
+    rm "$release/argop-1-linux-elsewhere.tar.gz"
+    cp "$held/argop-1-linux-unrecorded.tar.gz" "$release/"
+    refuses "argop-1-linux-unrecorded.tar.gz's notices name no record of what its program holds" run_list
+    rm "$release/argop-1-linux-unrecorded.tar.gz"
+    mv "$release/corresponding-source/fakecross_5" "$work/fakecross_5"
+    refuses 'argop-1-linux-whole.tar.gz holds a part under the LGPL that fakecross 5 built' run_list
+    mv "$work/fakecross_5" "$release/corresponding-source/fakecross_5"
+    # A fetched file that is not the one its .dsc names.
+    printf 'x' >>"$release/corresponding-source/fakelibc_2.0/fakelibc_2.0.tar.xz"
+    refuses 'fakelibc_2.0.tar.xz does not have the SHA-256 that [^ ]*fakelibc_2.0.dsc gives' run_fetch
+    refuses 'argop-1-linux-whole.tar.gz holds fakelibc 2.0 under the LGPL, and its source is not beside it' run_list
+    echo "a tarball put back by hand without its source, or whose notices name no record, and a source file changed, stop the release"
     ;;
 record) # RECORD TARGET NAMES SECTION KIND FILE VERSION [OBJDUMP]
     # The view of one release file, or of the program, against its section
