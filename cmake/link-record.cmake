@@ -98,8 +98,8 @@ endif()
 # that archive for the shared C library too.
 if(NEEDED AND taken MATCHES "(^|;)([^;|]*/libc\\.a)\\|[^;|]+\\|static")
     message(WARNING "${PROGRAM} is linked against the shared C library, and the link took ${CMAKE_MATCH_2} into it: "
-                    "such a program does not run. Give that folder to the static program's link alone "
-                    "(cmake --build BUILD --target argop_static).")
+                    "such a program does not run. Give that folder to the static program's link alone: "
+                    "-DARGOP_STATIC_LIBC_DIR=FOLDER, in place of -L.")
 endif()
 
 # The Debian package of a file, under its own path or the real one; with

@@ -80,6 +80,72 @@ if(NOT WIN32 AND NOT APPLE)
     endif()
 endif()
 
+# The C library's files that the static program's link takes, as the
+# compiler finds them: libc.a, and those of the start files (rcrt1.o for
+# a static PIE, else crt1.o; crti.o, crtn.o) that lie beside it, where
+# riscv64's crti.o and crtn.o are GCC's own. The notices' relink recipe
+# names them (ARGOP_STATIC_LIBC_FILES), and ARGOP_STATIC_LIBC_DIR, a folder
+# that holds a C library of the builder's own, gives them to that link
+# alone: -B makes the compiler take its start files from there, and -L
+# its libc.a, before the system's. argop, the packages' program, and the
+# tests are linked against the system's shared C library whatever it says:
+# a libc.a of that folder in their link makes a program that crashes.
+set(ARGOP_STATIC_LIBC_DIR "" CACHE PATH
+    "A folder with a C library of your own (libc.a and its start files) for the static program's link alone")
+set(ARGOP_STATIC_LIBC_FILES "")
+set(argop_static_libc_files "")
+# The recipe of a cross build's notices names its toolchain too.
+set(argop_static_libc_cross OFF)
+if(argop_elf_hardening AND ARGOP_STATIC)
+    set(argop_static_libc_cross ${CMAKE_CROSSCOMPILING})
+    set(argop_start crt1.o)
+    if(argop_static_link STREQUAL "-static-pie")
+        set(argop_start rcrt1.o)
+    endif()
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libc.a
+                    OUTPUT_VARIABLE argop_libc OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${argop_libc}")
+        list(APPEND argop_static_libc_files libc.a)
+        get_filename_component(argop_libc_dir "${argop_libc}" DIRECTORY)
+        file(REAL_PATH "${argop_libc_dir}" argop_libc_dir)
+        foreach(argop_file IN ITEMS ${argop_start} crti.o crtn.o)
+            execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${argop_file}
+                            OUTPUT_VARIABLE argop_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+            if(IS_ABSOLUTE "${argop_path}")
+                get_filename_component(argop_dir "${argop_path}" DIRECTORY)
+                file(REAL_PATH "${argop_dir}" argop_dir)
+                if(argop_dir STREQUAL argop_libc_dir)
+                    list(APPEND argop_static_libc_files ${argop_file})
+                endif()
+            endif()
+        endforeach()
+    endif()
+    list(JOIN argop_static_libc_files " " ARGOP_STATIC_LIBC_FILES)
+endif()
+if(NOT ARGOP_STATIC_LIBC_DIR STREQUAL "")
+    if(NOT (argop_elf_hardening AND ARGOP_STATIC))
+        message(FATAL_ERROR "ARGOP_STATIC_LIBC_DIR gives the static program's link a C library, and this build links "
+                            "no static program (ARGOP_STATIC is OFF, or the target is not an ELF system).")
+    endif()
+    if(NOT argop_static_libc_files)
+        message(FATAL_ERROR "ARGOP_STATIC_LIBC_DIR is ${ARGOP_STATIC_LIBC_DIR}, and ${CMAKE_CXX_COMPILER} finds no "
+                            "libc.a of its own, so this build does not know which files the folder must hold.")
+    endif()
+    set(argop_missing "")
+    foreach(argop_file IN LISTS argop_static_libc_files)
+        if(NOT EXISTS "${ARGOP_STATIC_LIBC_DIR}/${argop_file}" OR IS_DIRECTORY "${ARGOP_STATIC_LIBC_DIR}/${argop_file}")
+            list(APPEND argop_missing ${argop_file})
+        endif()
+    endforeach()
+    if(argop_missing)
+        list(JOIN argop_missing ", " argop_missing)
+        message(FATAL_ERROR "ARGOP_STATIC_LIBC_DIR is ${ARGOP_STATIC_LIBC_DIR}, which has no ${argop_missing}: the static "
+                            "program's link takes ${ARGOP_STATIC_LIBC_FILES} from it, and would take what it lacks "
+                            "from the system's C library.")
+    endif()
+    message(STATUS "The static program's link takes ${ARGOP_STATIC_LIBC_FILES} from ${ARGOP_STATIC_LIBC_DIR}")
+endif()
+
 # The compile flags of Debian's, Ubuntu's and Fedora's packages, where the
 # compiler takes them: a canary in every function with an array or a local
 # whose address escapes; the checked forms of memcpy, sprintf and the like
@@ -227,4 +293,18 @@ function(argop_program target)
     elseif(MSVC)
         set_target_properties(${target} PROPERTIES VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
     endif()
+endfunction()
+
+# argop_static_libc(TARGET): the tarball's static program, TARGET, takes its
+# C library from ARGOP_STATIC_LIBC_DIR where that is given; no other link
+# does, not even the benchmark's static programs. -B is a prefix of the
+# files' names, the folder's path with a slash; -L comes before the
+# system's folders. A file changed there links the program again.
+function(argop_static_libc target)
+    if(ARGOP_STATIC_LIBC_DIR STREQUAL "")
+        return()
+    endif()
+    target_link_options(${target} PRIVATE "-B${ARGOP_STATIC_LIBC_DIR}/" "-L${ARGOP_STATIC_LIBC_DIR}")
+    list(TRANSFORM argop_static_libc_files PREPEND "${ARGOP_STATIC_LIBC_DIR}/" OUTPUT_VARIABLE given)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${given})
 endfunction()

@@ -7,8 +7,8 @@
 # folder-with-a-space, parent-project, commit-dates-the-next-build. The
 # second trees, which take the release files of RELEASE-BUILD and of each
 # target's build beside it:
-# reproducible, signed-release, clang-records, source-package, git-archive,
-# distribution-flags, readme-first-command, other-operation,
+# reproducible, signed-release, clang-records, source-package, relink-recipe,
+# git-archive, distribution-flags, readme-first-command, other-operation,
 # readme-operation, hostile-environment, bench-quick.
 set -euo pipefail
 check=$1 tree=$2 build=${3:-}
@@ -44,6 +44,76 @@ needs_git() {
 # The Nth block of LANGUAGE in a Markdown file of the tree.
 doc_block() { # FILE LANGUAGE N
     awk -v lang="$2" -v n="$3" '$0 == "```" lang { k++; on = k == n; next } /^```$/ { on = 0 } on' "$tree/$1"
+}
+
+# The Nth block of lines indented by four spaces, without the indent, that
+# follows the first line of FILE that begins with START.
+indented_block() { # FILE START N
+    awk -v start="$2" -v n="$3" '
+        index($0, start) == 1 { on = 1 }
+        on && /^    / { if (!inside) { k++; inside = 1 } if (k == n) print substr($0, 5); next }
+        { inside = 0 }' "$1"
+}
+
+# The static program's map MAP names each of FILES in the folder DIR, and
+# no file of those names from elsewhere: the link took the folder's copy
+# of each, start file or archive, and of an archive every member that it
+# took. Each file that came from elsewhere is named.
+took_from() { # MAP DIR FILES...
+    local map=$1 dir=$2 file name other failed=0
+    shift 2
+    for file; do
+        name=${file//./[.]}
+        other=$(grep -E "^LOAD (.*/)?$name\$" "$map" | grep -vxF "LOAD $dir/$file" | head -1 || true)
+        if [[ -n $other ]]; then
+            echo "the link took ${other#LOAD }, not $dir/$file" >&2
+            failed=1
+        elif ! grep -qxF "LOAD $dir/$file" "$map"; then
+            echo "the map names no $dir/$file" >&2
+            failed=1
+        elif [[ $file == *.a ]]; then
+            other=$(grep -E "^([^ ]*/)?$name\(" "$map" | grep -vF "$dir/$file(" | head -1 || true)
+            if [[ -n $other ]]; then
+                echo "the link took the member ${other%%)*}) from elsewhere than $dir/$file" >&2
+                failed=1
+            elif ! grep -qF "$dir/$file(" "$map"; then
+                echo "the link took no member of $dir/$file" >&2
+                failed=1
+            fi
+        fi
+    done
+    return $failed
+}
+
+# The packages' program PROGRAM, linked with the map MAP, took nothing from
+# the folder DIR: it needs the system's shared C library, which the loader
+# finds in a file of Debian's libc6, and answers ARGS as EXPECTED says.
+untouched() { # PROGRAM MAP DIR EXPECTED ARGS...
+    local program=$1 map=$2 dir=$3 expected=$4 line libc
+    shift 4
+    line=$(grep -F "$dir/" "$map" | head -1 || true)
+    if [[ -n $line ]]; then
+        echo "$program was linked with $line: from $dir" >&2
+        return 1
+    fi
+    if ! readelf -dW "$program" | grep -q '(NEEDED).*\[libc[.]so[.]6\]'; then
+        echo "$program needs no libc.so.6" >&2
+        return 1
+    fi
+    libc=$(ldd "$program" | sed -n 's/^[[:space:]]*libc[.]so[.]6 => \([^ ]*\) .*/\1/p')
+    if [[ -z $libc || $libc == "$dir"/* ]]; then
+        echo "the loader finds $program's libc.so.6 in ${libc:-no file}" >&2
+        return 1
+    fi
+    if ! dpkg-query -S "$libc" >/dev/null 2>&1 && ! dpkg-query -S "$(realpath "$libc")" >/dev/null 2>&1; then
+        echo "the loader finds $program's libc.so.6 in $libc, which no Debian package holds" >&2
+        return 1
+    fi
+    if ! cmp -s "$expected" <("$program" "$@" 2>&1); then
+        echo "$program does not answer $* as the tarball's program does" >&2
+        return 1
+    fi
+    echo "$program needs the system's $libc, took nothing from $dir, and runs"
 }
 
 # What the release build beside the second trees made: its folder of
@@ -356,6 +426,106 @@ source-package)
         exit 1
     fi
     grep 'is made from a list of files' "$bare/log"
+    ;;
+relink-recipe)
+    # The relink recipe of the static tarball's notices, as its reader reads
+    # it there, run beside a copy of the source package with copies of
+    # Debian's files that the recipe names in its folder: the map of the
+    # static program that it links names each copy, the program runs and
+    # answers as the tarball's does, and the packages' program of that
+    # build (build/argop) is linked against the system's shared C library
+    # as before, and so are the tests. The same checks fail the recipe that
+    # gave the folder with -L alone: its link took the system's start
+    # files, and its build/argop took the copy of libc.a.
+    name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+    tarball=$(release_file "$packages" "$name.tar.gz")
+    source_tarball=$packages/argop-$version.tar.gz
+    cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    tar -xzf "$tarball" -C "$work"
+    notices=$work/$name/THIRD-PARTY-NOTICES.txt
+    args=(alpha 'two words' -x '')
+    "$work/$name/bin/argop" "${args[@]}" >"$work/expected" 2>&1
+    # The files that the recipe puts in the folder are those that the
+    # notices' table names for the GNU C Library.
+    read -ra files < <(indented_block "$notices" "The means to relink" 1)
+    recipe=$(indented_block "$notices" "The means to relink" 2)
+    linked=$(awk '/^  GNU C Library, linked in statically$/ { on = 1 } on && /^    linked:/ { print; exit }' "$notices" |
+        sed 's/^    linked: *//; s/([0-9]*)//g')
+    if [[ $(printf '%s\n' "${files[@]}" | sort) != $(printf '%s\n' $linked | sort) ]]; then
+        echo "the recipe's folder holds ${files[*]}, and the table says the program holds $linked of the C library" >&2
+        exit 1
+    fi
+    [[ $recipe == *'/path/to/your/lib'* && $recipe == *'tar -xzf argop-'* ]] || {
+        printf 'the notices give no recipe that this check can run:\n%s\n' "$recipe" >&2
+        exit 1
+    }
+    printf 'The notices put %s in the folder, and run:\n%s\n' "${files[*]}" "$recipe"
+    mkdir "$work/lib" "$work/user"
+    lib=$(cd "$work/lib" && pwd -P)
+    for file in "${files[@]}"; do
+        from=$(realpath "$("$cxx" -print-file-name="$file")")
+        dpkg-query -S "$from" >/dev/null
+        cp "$from" "$lib/$file"
+    done
+    cp "$source_tarball" "$work/user/"
+    # Run as the reader runs it, with the folder's path in its place and
+    # none of the release's settings.
+    (cd "$work/user" && env -u DEBFULLNAME -u DEBEMAIL -u ARGOP_MAINTAINER -u SOURCE_DATE_EPOCH \
+        bash -euo pipefail -c "${recipe//\/path\/to\/your\/lib/$lib}") >"$work/recipe.log" 2>&1 || {
+        tail -30 "$work/recipe.log"
+        exit 1
+    }
+    unpacked=$work/user/argop-$version
+    took_from "$unpacked/build/argop_static.map" "$lib" "${files[@]}"
+    echo "the static program's map names $lib/ for each of ${files[*]}"
+    static=$unpacked/build/static/argop
+    if readelf -lW "$static" | grep -q INTERP || readelf -dW "$static" | grep -q '(NEEDED)'; then
+        echo "$static is not linked statically" >&2
+        exit 1
+    fi
+    cmp "$work/expected" <("$static" "${args[@]}" 2>&1)
+    echo "$static runs, and answers as the tarball's program"
+    # What the notices say of the build: it warns of the library, and
+    # names each file in the record.
+    tr -s ' \n' ' ' <"$work/recipe.log" | grep -oF "The link took $lib/libc.a, which no Debian package holds"
+    for file in "${files[@]}"; do
+        grep -qF "$lib/$file" "$unpacked/build/components-static.txt"
+    done
+    cmake --build "$unpacked/build" --target argop >/dev/null
+    untouched "$unpacked/build/argop" "$unpacked/build/argop.map" "$lib" "$work/expected" "${args[@]}"
+    # Only the static program's link is given the folder, with the tests
+    # built too.
+    cmake -S "$unpacked" -B "$work/tests" -DBUILD_TESTING=ON -DARGOP_STATIC_LIBC_DIR="$lib" >/dev/null
+    links=$(find "$work/tests" -name link.txt | wc -l)
+    given=$(grep -rlF --include=link.txt -- "-B$lib/" "$work/tests" | sed "s|^$work/tests/||")
+    ((links > 3)) && [[ $given == CMakeFiles/argop_static.dir/link.txt ]] || {
+        echo "of the $links links of a build with its tests, these were given $lib: ${given:-none}" >&2
+        exit 1
+    }
+    echo "of the $links links of a build with its tests, only argop_static's is given $lib"
+    # A folder without one of the start files stops the configure.
+    mkdir "$work/partial"
+    cp "$lib/libc.a" "$work/partial/"
+    lacks=$(printf '%s\n' "${files[@]}" | grep -vx 'libc[.]a' | paste -sd, | sed 's/,/, /g')
+    must_stop "ARGOP_STATIC_LIBC_DIR is $work/partial, which has no $lacks:" \
+        cmake -S "$unpacked" -B "$work/partial-build" -DBUILD_TESTING=OFF -DARGOP_STATIC_LIBC_DIR="$work/partial"
+    # The recipe that gave the folder with -L alone: the start files came
+    # from the system, and build/argop took the copy of libc.a.
+    cmake -S "$unpacked" -B "$work/old" -DBUILD_TESTING=OFF -DCMAKE_EXE_LINKER_FLAGS="-L $lib" >/dev/null
+    cmake --build "$work/old" --target argop_static argop >/dev/null 2>&1
+    if took_from "$work/old/argop_static.map" "$lib" "${files[@]}" 2>"$work/old.said"; then
+        echo "the static program of a link given -L alone passed the check of its map" >&2
+        exit 1
+    fi
+    for file in "${files[@]}"; do
+        [[ $file == *.a ]] || grep -E "^the link took /[^ ]*/$file, not $lib/$file\$" "$work/old.said"
+    done
+    if untouched "$work/old/argop" "$work/old/argop.map" "$lib" "$work/expected" "${args[@]}" 2>"$work/old.said"; then
+        echo "the packages' program of a link given -L alone passed the check" >&2
+        exit 1
+    fi
+    grep -F "was linked with $lib/libc.a" "$work/old.said"
+    echo "the link given -L alone fails both checks"
     ;;
 git-archive)
     # A tree from git archive, as distributions build from: the release

@@ -183,17 +183,18 @@ def placeholders(release, version, names):
     digest = hashlib.sha256(open(release, "rb").read()).hexdigest() if os.path.isfile(release) else None
     known = installed()
     # The architecture's names, each where it stands as that name, in a
-    # file's name or a field (not in prose, such as a changelog's).
+    # file's name, a field or a setting (not in prose, such as a
+    # changelog's).
     contexts = {
         "tarball": r"(?<=\{{{{VERSION\}}}}-linux-){}(?![0-9A-Za-z_])",
         "rpm": r"(?<=\{{{{VERSION\}}}}-1\.){}(?=\.rpm|\.debug)|(?<=field Arch: ){}$",
         "zip": r"(?<=\{{{{VERSION\}}}}-){}(?![0-9A-Za-z_])",
         "manifest": r'(?<=processorArchitecture="){}(?=")',
         "triplet": r"(?<![0-9A-Za-z_-]){}(?![0-9A-Za-z_])",
-        "deb": r"(?<=_\{{{{VERSION\}}}}_){}(?=\.deb)|(?<=Architecture: ){}$|(?<=-){}(?=-cross\b)|(?<=arch=){}\b",
+        "deb": r"(?<=_\{{{{VERSION\}}}}_){}(?=\.deb)|(?<=Architecture: ){}$|(?<=-){}(?=-cross\b)|(?<=arch=){}\b|(?<=-DARGOP_TARGET=){}\b",
         "maintainer": r"{}",
     }
-    words = [(re.compile(contexts[key].format(*[re.escape(names[key])] * 4)), "{{%s}}" % key)
+    words = [(re.compile(contexts[key].format(*[re.escape(names[key])] * 5)), "{{%s}}" % key)
              for key in contexts if names.get(key)]
     debian = re.compile(r"(?<![\w.+-])([a-z0-9][a-z0-9+.-]*)( \(= |=| |@| = )(\"?)([0-9][0-9A-Za-z.+~:%-]*)")
     sbom_name = {}
