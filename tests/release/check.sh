@@ -212,7 +212,7 @@ view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
     rpm)
         rpm -qp --qf 'field Name: %{NAME}\nfield Version: %{VERSION}\nfield Release: %{RELEASE}\nfield Arch: %{ARCH}
 field License: %{LICENSE}\nfield Summary: %{SUMMARY}\nfield URL: %{URL}\nfield Group: %{GROUP}\nfield Vendor: %{VENDOR}
-field Packager: %{PACKAGER}\n' "$file"
+field Packager: %{PACKAGER}\n%|PREFIXES?{[field Prefix: %{PREFIXES}\n]}:{field Prefix: (none)\n}|' "$file"
         rpm -qp --qf '%{DESCRIPTION}\n' "$file" | sed 's/^/field Description| /'
         rpm -qp --changelog "$file" | sed 's/^/field Changelog| /'
         rpm -qp --requires "$file" | sed 's/^/field Requires: /'
@@ -259,8 +259,13 @@ repack() { # DIR FILE ORIGINAL
         # flags, each with the mode that it has in the tree now.
         local rpmspec=$work/repack.rpmspec flags perms path
         {
+            # The tags that the original has, but those that a case gives
+            # anew in $work/header-tags, "TAG: VALUE" a line.
+            touch "$work/header-tags"
             rpm -qp --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}
-License: %{LICENSE}\nURL: %{URL}\nPackager: %{PACKAGER}\nVendor: %{VENDOR}\nGroup: %{GROUP}\n' "$3"
+License: %{LICENSE}\nGroup: %{GROUP}\n%|URL?{URL: %{URL}\n}|%|PACKAGER?{Packager: %{PACKAGER}\n}|%|VENDOR?{Vendor: %{VENDOR}\n}|[Prefix: %{PREFIXES}\n]' "$3" |
+                awk -F': ' -v given="$(cut -d: -f1 "$work/header-tags" | tr '\n' ' ')" 'index(" " given, " " $1 " ") == 0'
+            cat "$work/header-tags"
             echo 'AutoReqProv: no'
             rpm -qp --requires "$3" | grep -v '^rpmlib(' | sed 's/^/Requires: /' || true
             rpm -qp --conflicts "$3" | sed 's/^/Conflicts: /'
@@ -513,6 +518,11 @@ PY
     built-using-dropped) sed -i '/^Built-Using:/d' "$x/DEBIAN/control" ;;
     built-using-of-another-version) sed -i '/^Built-Using:/s/\(gcc-[0-9]*\) (= [^)]*)/\1 (= 2.0-1)/' "$x/DEBIAN/control" ;;
     depends-dropped) sed -i '/^Depends:/d' "$x/DEBIAN/control" ;;
+    # The RPM's header as CPack makes it by default, one tag at a time.
+    rpm-relocatable) echo 'Prefix: /usr' >"$work/header-tags" ;;
+    rpm-with-a-group) echo 'Group: unknown' >"$work/header-tags" ;;
+    rpm-with-a-vendor) echo 'Vendor: argop developers' >"$work/header-tags" ;;
+    rpm-with-a-packager) echo 'Packager: argop CI <ci@argop.invalid>' >"$work/header-tags" ;;
     *)
         echo "check.sh: nothing to break called $what" >&2
         exit 2
