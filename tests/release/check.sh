@@ -203,8 +203,11 @@ view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
     case $kind in
     deb)
         # The control file whole, a field a line as dpkg shows it; the size,
-        # which the compiler decides, aside.
-        dpkg-deb -f "$file" | sed '/^$/d; s/^Installed-Size: [0-9]*$/Installed-Size: {{size}}/; s/^/field /'
+        # which the compiler decides, aside; and the home page last, as
+        # (none) where there is none, as rpm shows the RPM's.
+        dpkg-deb -f "$file" | sed '/^$/d; /^Homepage:/d; s/^Installed-Size: [0-9]*$/Installed-Size: {{size}}/; s/^/field /'
+        homepage=$(dpkg-deb -f "$file" Homepage)
+        echo "field Homepage: ${homepage:-(none)}"
         # The root, which some packers list as ./, is no member of its own.
         dpkg-deb -c "$file" | awk '$6 != "./" { print $1, $2, $3, $6 }' | members
         dpkg-deb -x "$file" "$x"
@@ -260,12 +263,13 @@ repack() { # DIR FILE ORIGINAL
         local rpmspec=$work/repack.rpmspec flags perms path
         {
             # The tags that the original has, but those that a case gives
-            # anew in $work/header-tags, "TAG: VALUE" a line.
+            # anew in $work/header-tags, "TAG: VALUE" a line, or takes away,
+            # "TAG:".
             touch "$work/header-tags"
             rpm -qp --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}
 License: %{LICENSE}\nGroup: %{GROUP}\n%|URL?{URL: %{URL}\n}|%|PACKAGER?{Packager: %{PACKAGER}\n}|%|VENDOR?{Vendor: %{VENDOR}\n}|[Prefix: %{PREFIXES}\n]' "$3" |
                 awk -F': ' -v given="$(cut -d: -f1 "$work/header-tags" | tr '\n' ' ')" 'index(" " given, " " $1 " ") == 0'
-            cat "$work/header-tags"
+            grep -v ':$' "$work/header-tags" || true
             echo 'AutoReqProv: no'
             rpm -qp --requires "$3" | grep -v '^rpmlib(' | sed 's/^/Requires: /' || true
             rpm -qp --conflicts "$3" | sed 's/^/Conflicts: /'
@@ -523,6 +527,21 @@ PY
     rpm-with-a-group) echo 'Group: unknown' >"$work/header-tags" ;;
     rpm-with-a-vendor) echo 'Vendor: argop developers' >"$work/header-tags" ;;
     rpm-with-a-packager) echo 'Packager: argop CI <ci@argop.invalid>' >"$work/header-tags" ;;
+    homepage-other-than-given)
+        # The home page taken away where the build gave one, and given
+        # where it gave none.
+        if [[ $2 == *.rpm ]]; then
+            if [[ $(rpm -qp --qf '%{URL}' "$2") == "(none)" ]]; then
+                echo 'URL: https://argop.example.org/' >"$work/header-tags"
+            else
+                echo 'URL:' >"$work/header-tags"
+            fi
+        elif grep -q '^Homepage:' "$x/DEBIAN/control"; then
+            sed -i '/^Homepage:/d' "$x/DEBIAN/control"
+        else
+            sed -i '/^Package:/a Homepage: https://argop.example.org/' "$x/DEBIAN/control"
+        fi
+        ;;
     *)
         echo "check.sh: nothing to break called $what" >&2
         exit 2
