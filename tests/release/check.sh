@@ -512,6 +512,13 @@ PY
         awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^License: Expat\n/' "$target" >"$work/copyright"
         cat "$work/copyright" >"$target"
         ;;
+    copyright-without-a-files-paragraph)
+        # The first Files paragraph after that of every file, gone: one that
+        # .reuse/dep5 holds.
+        target=$(first_named "$x" copyright)
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } /^Files: / && !/^Files: \*\n/ && !done { done = 1; next } 1' "$target" >"$work/copyright"
+        cat "$work/copyright" >"$target"
+        ;;
     copyright-without-the-c-library)
         printf '%s\n' 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
             '' 'Files: *' 'Copyright: 2026 argop developers' 'License: Expat' >"$(first_named "$x" copyright)"
