@@ -281,10 +281,17 @@ endif()" COMPONENT ${component})
                         "${PROJECT_BINARY_DIR}/debian/changelog")
         argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${argop_maintainer}"
                         "${PROJECT_BINARY_DIR}/rpm/changelog")
-        # What the copyright file says of the libraries in usr/bin/argop:
-        # its comment and the licences' paragraphs are made after the link
-        # from its record (cmake/record-texts.cmake), and here they stay
-        # markers; a build without a record says only that it holds none.
+        # The copyright file's Files paragraphs, and the texts of their
+        # licences, are those of .reuse/dep5, which REUSE reads too
+        # (cmake/dep5.cmake). What it says of the libraries in
+        # usr/bin/argop: its comment and the licences' paragraphs are made
+        # after the link from its record (cmake/record-texts.cmake), and here
+        # they stay markers; a build without a record says only that it
+        # holds none.
+        include(dep5)
+        file(READ "${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in" argop_copyright_template)
+        argop_dep5_copyright(ARGOP_COPYRIGHT_FILES ARGOP_COPYRIGHT_SOURCE_LICENCES "${PROJECT_SOURCE_DIR}/.reuse/dep5"
+                             "${PROJECT_SOURCE_DIR}/LICENSES" "${argop_copyright_template}")
         if(ARGOP_COMPONENTS)
             set(ARGOP_COPYRIGHT_COMMENT "@ARGOP_COPYRIGHT_COMMENT@")
             set(ARGOP_COPYRIGHT_PARTS "@ARGOP_COPYRIGHT_PARTS@")

@@ -8,7 +8,6 @@ endif()
 # Values reach the CPack configuration as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME "${argop_package}")
-set(CPACK_PACKAGE_VENDOR "argop developers")
 set(CPACK_PACKAGE_CONTACT "${argop_maintainer}")
 # The .deb and the RPM name who made them, and no address that nobody
 # reads; the zip names nobody. A release build stops at the configure
@@ -171,9 +170,14 @@ string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
        "%define clamp_mtime_to_source_date_epoch 1"
        "%define _build_id_links none"
        "%define __os_install_post %{nil}")
-if(NOT argop_maintainer STREQUAL "")
-    string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define packager ${argop_maintainer}")
-endif()
+# An RPM as Fedora's review takes it: not relocatable (CPack gives every
+# package a Prefix unless told not to), and with no Group, Vendor or
+# Packager, which Fedora's guidelines leave to the distribution's build
+# system. CPack's spec names a Group and a Vendor, "unknown" where it has
+# none, so the RPM's spec is argop's, CPack's without those two
+# (packaging/rpm/argop.spec.in). The RPM's changelog names its maintainer.
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_USER_BINARY_SPECFILE "${PROJECT_SOURCE_DIR}/packaging/rpm/argop.spec.in")
 # Which components each release file holds, and the source package's files.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
 

@@ -29,8 +29,10 @@
 # of the program as installed (@ARGOP_COPYRIGHT_LICENCE@), their copyright
 # holders (@ARGOP_COPYRIGHT_HOLDERS@) and the shared libraries that it needs
 # (@ARGOP_COPYRIGHT_SHARED@); and @ARGOP_COPYRIGHT_PARTS@, each licence's
-# stand-alone License paragraph. The Files paragraphs stay those of argop's
-# source tree, as DEP-5 has them.
+# stand-alone License paragraph, but for one that the template gives
+# already. The Files paragraphs, and the paragraphs of their licences, stay
+# those of argop's source tree, which the configure wrote from .reuse/dep5
+# (cmake/dep5.cmake).
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
@@ -195,6 +197,9 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
     list(REMOVE_DUPLICATES licences)
     set(short Expat)
     set(paragraphs "")
+    # A licence that the template's paragraphs give already, those of the
+    # tree's files (.reuse/dep5), has its paragraph once.
+    file(READ "${COPYRIGHT}.in" template)
     foreach(licence IN LISTS licences)
         string(REPLACE " " "_" file "${licence}")
         set(file "${PACKAGING}/licences/${file}.txt")
@@ -206,6 +211,10 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
             message(FATAL_ERROR "${file}: the paragraph begins with \"License: NAME\".")
         endif()
         string(APPEND short " and ${CMAKE_MATCH_1}")
+        string(FIND "${template}" "\nLicense: ${CMAKE_MATCH_1}\n" held)
+        if(held GREATER -1)
+            continue()
+        endif()
         string(REGEX REPLACE "\n$" "" paragraph "${paragraph}")
         string(APPEND paragraphs "\n\n${paragraph}")
     endforeach()
@@ -229,8 +238,7 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
     # Each licence's stand-alone paragraph, after the Expat licence's.
     set(ARGOP_COPYRIGHT_PARTS "${paragraphs}")
     string(CONFIGURE "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT @ONLY)
-    file(READ "${COPYRIGHT}.in" text)
-    string(CONFIGURE "${text}" text @ONLY)
+    string(CONFIGURE "${template}" text @ONLY)
     argop_write_if_changed("${COPYRIGHT}" "${text}")
 endif()
 

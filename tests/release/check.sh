@@ -216,8 +216,11 @@ view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
     case $kind in
     deb)
         # The control file whole, a field a line as dpkg shows it; the size,
-        # which the compiler decides, aside.
-        dpkg-deb -f "$file" | sed '/^$/d; s/^Installed-Size: [0-9]*$/Installed-Size: {{size}}/; s/^/field /'
+        # which the compiler decides, aside; and the home page last, as
+        # (none) where there is none, as rpm shows the RPM's.
+        dpkg-deb -f "$file" | sed '/^$/d; /^Homepage:/d; s/^Installed-Size: [0-9]*$/Installed-Size: {{size}}/; s/^/field /'
+        homepage=$(dpkg-deb -f "$file" Homepage)
+        echo "field Homepage: ${homepage:-(none)}"
         # The root, which some packers list as ./, is no member of its own.
         dpkg-deb -c "$file" | awk '$6 != "./" { print $1, $2, $3, $6 }' | members
         dpkg-deb -x "$file" "$x"
@@ -226,7 +229,7 @@ view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
     rpm)
         rpm -qp --qf 'field Name: %{NAME}\nfield Version: %{VERSION}\nfield Release: %{RELEASE}\nfield Arch: %{ARCH}
 field License: %{LICENSE}\nfield Summary: %{SUMMARY}\nfield URL: %{URL}\nfield Group: %{GROUP}\nfield Vendor: %{VENDOR}
-field Packager: %{PACKAGER}\n' "$file"
+field Packager: %{PACKAGER}\n%|PREFIXES?{[field Prefix: %{PREFIXES}\n]}:{field Prefix: (none)\n}|' "$file"
         rpm -qp --qf '%{DESCRIPTION}\n' "$file" | sed 's/^/field Description| /'
         rpm -qp --changelog "$file" | sed 's/^/field Changelog| /'
         rpm -qp --requires "$file" | sed 's/^/field Requires: /'
@@ -274,8 +277,14 @@ repack() { # DIR FILE ORIGINAL
         # flags, each with the mode that it has in the tree now.
         local rpmspec=$work/repack.rpmspec flags perms path
         {
+            # The tags that the original has, but those that a case gives
+            # anew in $work/header-tags, "TAG: VALUE" a line, or takes away,
+            # "TAG:".
+            touch "$work/header-tags"
             rpm -qp --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}
-License: %{LICENSE}\nURL: %{URL}\nPackager: %{PACKAGER}\nVendor: %{VENDOR}\nGroup: %{GROUP}\n' "$3"
+License: %{LICENSE}\nGroup: %{GROUP}\n%|URL?{URL: %{URL}\n}|%|PACKAGER?{Packager: %{PACKAGER}\n}|%|VENDOR?{Vendor: %{VENDOR}\n}|[Prefix: %{PREFIXES}\n]' "$3" |
+                awk -F': ' -v given="$(cut -d: -f1 "$work/header-tags" | tr '\n' ' ')" 'index(" " given, " " $1 " ") == 0'
+            grep -v ':$' "$work/header-tags" || true
             echo 'AutoReqProv: no'
             rpm -qp --requires "$3" | grep -v '^rpmlib(' | sed 's/^/Requires: /' || true
             rpm -qp --conflicts "$3" | sed 's/^/Conflicts: /'
@@ -532,6 +541,13 @@ PY
         awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^License: Expat\n/' "$target" >"$work/copyright"
         cat "$work/copyright" >"$target"
         ;;
+    copyright-without-a-files-paragraph)
+        # The first Files paragraph after that of every file, gone: one that
+        # .reuse/dep5 holds.
+        target=$(first_named "$x" copyright)
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } /^Files: / && !/^Files: \*\n/ && !done { done = 1; next } 1' "$target" >"$work/copyright"
+        cat "$work/copyright" >"$target"
+        ;;
     copyright-without-the-c-library)
         printf '%s\n' 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
             '' 'Files: *' 'Copyright: 2026 argop developers' 'License: Expat' >"$(first_named "$x" copyright)"
@@ -555,6 +571,26 @@ PY
     built-using-dropped) sed -i '/^Built-Using:/d' "$x/DEBIAN/control" ;;
     built-using-of-another-version) sed -i '/^Built-Using:/s/\(gcc-[0-9]*\) (= [^)]*)/\1 (= 2.0-1)/' "$x/DEBIAN/control" ;;
     depends-dropped) sed -i '/^Depends:/d' "$x/DEBIAN/control" ;;
+    # The RPM's header as CPack makes it by default, one tag at a time.
+    rpm-relocatable) echo 'Prefix: /usr' >"$work/header-tags" ;;
+    rpm-with-a-group) echo 'Group: unknown' >"$work/header-tags" ;;
+    rpm-with-a-vendor) echo 'Vendor: argop developers' >"$work/header-tags" ;;
+    rpm-with-a-packager) echo 'Packager: argop CI <ci@argop.invalid>' >"$work/header-tags" ;;
+    homepage-other-than-given)
+        # The home page taken away where the build gave one, and given
+        # where it gave none.
+        if [[ $2 == *.rpm ]]; then
+            if [[ $(rpm -qp --qf '%{URL}' "$2") == "(none)" ]]; then
+                echo 'URL: https://argop.example.org/' >"$work/header-tags"
+            else
+                echo 'URL:' >"$work/header-tags"
+            fi
+        elif grep -q '^Homepage:' "$x/DEBIAN/control"; then
+            sed -i '/^Homepage:/d' "$x/DEBIAN/control"
+        else
+            sed -i '/^Package:/a Homepage: https://argop.example.org/' "$x/DEBIAN/control"
+        fi
+        ;;
     *)
         echo "check.sh: nothing to break called $what" >&2
         exit 2
@@ -1237,6 +1273,22 @@ rpm-lint) # RPM CONFIG
     need rpmlint
     rpmlint -c "$2" "$1" | tee "$work/lint"
     grep -q ' 0 errors, 0 warnings' "$work/lint"
+    ;;
+rpm-spec-template) # CPACKRPM TEMPLATE
+    # argop's spec template is the one that CPack writes for a binary RPM
+    # itself (in CPACKRPM, the CPackRPM.cmake of the CMake that builds),
+    # less its Group and Vendor lines: every hook of CPack's is there, and
+    # nothing but comments besides.
+    awk '/GENERATE_USER_BINARY_SPECFILE_TEMPLATE OR NOT CPACK_RPM_USER_BINARY_SPECFILE/ { seek = 1 }
+         seek && /file\(WRITE/ { on = 1; next } on && /^"$/ { exit } on' "$1" |
+        sed 's/^ *"//; s/\\@/@/g' | grep -v -e '^#' -e '^[[:space:]]*$' -e '^Group:' -e '^Vendor:' >"$work/cpack" || true
+    [[ -s $work/cpack ]] || { echo "${1##*/} holds no spec template where this check looks for it" >&2; exit 1; }
+    grep -v -e '^#' -e '^[[:space:]]*$' "$2" >"$work/ours"
+    if ! diff -u "$work/cpack" "$work/ours"; then
+        echo "${2##*/} is not CPack's spec without its Group and Vendor (- CPack's, + argop's)" >&2
+        exit 1
+    fi
+    echo "${2##*/} is CPack's spec without its Group and Vendor: $(wc -l <"$work/ours") lines"
     ;;
 rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
     # rpm's own install into an empty root, and one run of what it put there.

@@ -18,12 +18,14 @@ every target of the kind. A page that says what the operation computes
 holds {{operation}} for that, and {{examples}} for its examples, which
 check.sh's page holds to what the release file's program answers. The
 placeholders are {{VERSION}}, {{DATE}},
-{{maintainer}}, the architecture's names from its row of
-cmake/architectures.cmake ({{deb}}, {{rpm}}, {{tarball}}, {{zip}},
-{{manifest}}, {{triplet}}), {{debian}} for the version of a Debian package
-that is installed here under that name, {{sha256}} for the release file's
-own SHA-256, {{build-id}} for a debug package's build ID (split as
-{{build-id:0:2}}/{{build-id:2}} in its paths), and {{size}} for the .deb's
+{{maintainer}}, {{homepage}} in the fields that name the home page (the
+one that the build was given, or "(none)" where it was given none), the
+architecture's names from its row of cmake/architectures.cmake ({{deb}},
+{{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}), {{debian}} for
+the version of a Debian package that is installed here under that name,
+{{sha256}} for the release file's own SHA-256, {{build-id}} for a debug
+package's build ID (split as {{build-id:0:2}}/{{build-id:2}} in its paths),
+and {{size}} for the .deb's
 Installed-Size, which check.sh leaves out of its view.
 """
 import difflib
@@ -196,12 +198,17 @@ def placeholders(release, version, names):
     }
     words = [(re.compile(contexts[key].format(*[re.escape(names[key])] * 5)), "{{%s}}" % key)
              for key in contexts if names.get(key)]
+    # The home page, whole, before anything in it is taken for a version.
+    homepage = re.compile(r"(?:(?<= field Homepage: )|(?<= field URL: ))%s$" % re.escape(names["homepage"])) \
+        if names.get("homepage") else None
     debian = re.compile(r"(?<![\w.+-])([a-z0-9][a-z0-9+.-]*)( \(= |=| |@| = )(\"?)([0-9][0-9A-Za-z.+~:%-]*)")
     sbom_name = {}
     for line in sys.stdin:
         line = line.rstrip("\n")
         if digest:
             line = line.replace(digest, "{{sha256}}")
+        if homepage:
+            line = homepage.sub("{{homepage}}", line)
         # An SBOM package's version stands apart from its name.
         m = re.match(r"(\S+ sbom packages\[\d+\])\.name = \"(.*)\"$", line)
         if m:
@@ -273,7 +280,8 @@ HEAD = """# The reviewed record of what this kind of release file holds, as the 
 # Written by cmake --build BUILD --target release-record, one target at a
 # time, for review as a diff. A line holds for every target named below,
 # or, where it starts with names in brackets, for those targets alone.
-# {{VERSION}}, {{DATE}}, {{maintainer}}, {{debian}} (the version of a Debian package
+# {{VERSION}}, {{DATE}}, {{maintainer}}, {{homepage}} (the home page that the
+# build was given, or (none)), {{debian}} (the version of a Debian package
 # installed here), {{sha256}} (the file's own), {{build-id}} (a debug
 # package's, split {{build-id:0:2}}/{{build-id:2}} in its paths), {{size}}
 # (the .deb's Installed-Size, which the compiler decides) and the
