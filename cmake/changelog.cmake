@@ -1,11 +1,14 @@
-# Writes the changelog of a package from the packaged version's section of CHANGELOG.md (Keep a Changelog): Debian's format or RPM's.
+# Writes the changelog of a package from a section of CHANGELOG.md (Keep a Changelog), that of project()'s version, under the packaged version: Debian's format or RPM's.
 #
 # "### Added" opens a group and "- text" a change, and indented lines
 # continue it. In a Debian changelog groups become "  * Added:" and changes
 # "    - text"; in an RPM changelog each change is "- Added: text". The entry
 # is dated from SOURCE_DATE_EPOCH when it is set, so that builds repeat; the
-# history stays in CHANGELOG.md, which the packages carry beside it.
-function(argop_changelog format markdown package version maintainer out)
+# history stays in CHANGELOG.md, which the packages carry beside it. The
+# entry of a snapshot (cmake/version.cmake) is named for the snapshot and
+# holds the changes of the release that it follows: those since then, under
+# "Unreleased" in CHANGELOG.md, change from commit to commit.
+function(argop_changelog format markdown package version section maintainer out)
     file(STRINGS "${markdown}" lines)
     # What each format puts before a group, a change and a continued line;
     # GROUP stands for the group's name.
@@ -29,7 +32,7 @@ function(argop_changelog format markdown package version maintainer out)
     foreach(line IN LISTS lines)
         if(line MATCHES "^## \\[([^]]*)\\]")
             set(in_entry FALSE)
-            if(CMAKE_MATCH_1 STREQUAL version)
+            if(CMAKE_MATCH_1 STREQUAL section)
                 set(in_entry TRUE)
             endif()
         elseif(NOT in_entry)

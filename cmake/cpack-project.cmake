@@ -82,11 +82,12 @@ if(CPACK_INSTALLED_DIRECTORIES)
     execute_process(COMMAND tar -C "${src}" --verbatim-files-from -T "${list}" -cf -
                     COMMAND tar -C "${stage}" -xf -
                     COMMAND_ERROR_IS_FATAL ANY)
-    # The time that the release files carry, for a build of the unpacked
-    # package, which has no commit to take it from.
+    # The time and the version that the release files carry, for a build
+    # of the unpacked package, which has no commit to take them from.
     if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
         file(WRITE "${stage}/SOURCE_DATE_EPOCH" "${CPACK_ARGOP_SOURCE_DATE_EPOCH}\n")
     endif()
+    file(WRITE "${stage}/VERSION" "${CPACK_PACKAGE_VERSION}\n")
     set(CPACK_INSTALLED_DIRECTORIES "${stage};/")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     set(CPACK_COMPONENTS_ALL program runtime doc deb)

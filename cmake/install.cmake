@@ -195,7 +195,7 @@ function(argop_notices kind program licence texts)
     # The table of what the program holds is made after the link, from its
     # record (cmake/notices-table.cmake): here it stays a marker.
     set(ARGOP_NOTICES_TABLE "@ARGOP_NOTICES_TABLE@")
-    set(ARGOP_SOURCE_PACKAGE "argop-${PROJECT_VERSION}.tar.gz")
+    set(ARGOP_SOURCE_PACKAGE "argop-${ARGOP_VERSION}.tar.gz")
     argop_doc(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.txt.in")
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made
                  "${PROJECT_BINARY_DIR}/notices/${kind}/THIRD-PARTY-NOTICES.txt")
@@ -277,10 +277,10 @@ endif()" COMPONENT ${component})
     # packages are the parent's.
     if(PROJECT_IS_TOP_LEVEL)
         include(changelog)
-        argop_changelog(debian "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${argop_maintainer}"
-                        "${PROJECT_BINARY_DIR}/debian/changelog")
-        argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${PROJECT_VERSION}" "${argop_maintainer}"
-                        "${PROJECT_BINARY_DIR}/rpm/changelog")
+        argop_changelog(debian "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${ARGOP_VERSION}" "${PROJECT_VERSION}"
+                        "${argop_maintainer}" "${PROJECT_BINARY_DIR}/debian/changelog")
+        argop_changelog(rpm "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop "${ARGOP_VERSION}" "${PROJECT_VERSION}"
+                        "${argop_maintainer}" "${PROJECT_BINARY_DIR}/rpm/changelog")
         # The copyright file's Files paragraphs, and the texts of their
         # licences, are those of .reuse/dep5, which REUSE reads too
         # (cmake/dep5.cmake). What it says of the libraries in

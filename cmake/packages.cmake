@@ -8,6 +8,9 @@ endif()
 # Values reach the CPack configuration as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME "${argop_package}")
+# The release, or the snapshot, that the tree is (cmake/version.cmake), in
+# every file's name and fields.
+set(CPACK_PACKAGE_VERSION "${ARGOP_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${argop_maintainer}")
 # The .deb and the RPM name who made them, and no address that nobody
 # reads; the zip names nobody. A release build stops at the configure
@@ -182,7 +185,7 @@ set(CPACK_RPM_USER_BINARY_SPECFILE "${PROJECT_SOURCE_DIR}/packaging/rpm/argop.sp
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME "argop-${PROJECT_VERSION}")
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "argop-${ARGOP_VERSION}")
 set(CPACK_SOURCE_IGNORE_FILES "")
 set(CPACK_ARGOP_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_ARGOP_SOURCE_STAGE "${PROJECT_BINARY_DIR}/source-tree")

@@ -6,6 +6,7 @@
 # the build. Unset, a git work tree takes its last commit's time; a tree
 # without git takes the number in the file SOURCE_DATE_EPOCH, which the
 # source package writes and which `git archive` fills in ($Format:%ct$).
+# The commit is the one that gives the version (cmake/version.cmake).
 # The configure's value is the one that the build and cpack use.
 set(argop_epoch_file "${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH")
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -17,25 +18,10 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ARGOP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 elseif(PROJECT_IS_TOP_LEVEL)
     set(ARGOP_SOURCE_DATE_EPOCH "")
-    if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
-        find_program(ARGOP_GIT git)
-        if(ARGOP_GIT)
-            execute_process(COMMAND "${ARGOP_GIT}" log -1 --format=%ct WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-                            OUTPUT_VARIABLE ARGOP_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                            ERROR_QUIET)
-            # A new commit, or another one checked out, configures the build
-            # again, so that its files carry that commit's time: git writes
-            # HEAD's log at each.
-            execute_process(COMMAND "${ARGOP_GIT}" rev-parse --path-format=absolute --git-path HEAD --git-path logs/HEAD
-                            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE argop_git_heads
-                            OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-            string(REPLACE "\n" ";" argop_git_heads "${argop_git_heads}")
-            foreach(head IN LISTS argop_git_heads)
-                if(EXISTS "${head}")
-                    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${head}")
-                endif()
-            endforeach()
-        endif()
+    # The commit's time, as cmake/version.cmake read it from git, which
+    # also configures the build again at a new commit.
+    if(argop_from_git)
+        set(ARGOP_SOURCE_DATE_EPOCH "${ARGOP_COMMIT_TIME}")
         set(argop_epoch_from "the last commit")
     elseif(EXISTS "${argop_epoch_file}")
         file(STRINGS "${argop_epoch_file}" ARGOP_SOURCE_DATE_EPOCH LIMIT_COUNT 1)

@@ -797,10 +797,12 @@ TEST(windows, the_exe_carries_the_project_version)
     UINT fixed_size = 0;
     ASSERT_NE(VerQueryValueW(info.data(), L"\\", &fixed, &fixed_size), 0);
     auto const* ffi = static_cast<VS_FIXEDFILEINFO const*>(fixed);
+    // The fixed fields hold numbers: project()'s version, a snapshot's too;
+    // the strings hold the version that the release files carry.
     std::string const numbers = std::to_string(HIWORD(ffi->dwFileVersionMS)) + "." +
                                 std::to_string(LOWORD(ffi->dwFileVersionMS)) + "." +
                                 std::to_string(HIWORD(ffi->dwFileVersionLS));
-    EXPECT_EQ(numbers, ARGOP_VERSION);
+    EXPECT_EQ(numbers, ARGOP_NUMERIC_VERSION);
     EXPECT_EQ(ffi->dwProductVersionMS, ffi->dwFileVersionMS);
     EXPECT_EQ(ffi->dwProductVersionLS, ffi->dwFileVersionLS);
     EXPECT_EQ(ffi->dwFileType, static_cast<DWORD>(VFT_APP));

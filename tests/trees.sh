@@ -4,11 +4,11 @@
 # Usage: tests/trees.sh CHECK SOURCE-TREE [RELEASE-BUILD]
 # The configure's checks: version-without-changelog, build-testing-as-given,
 # release-tools-missing, jsonschema-missing, maintainer-missing, epoch-not-a-number,
-# folder-with-a-space, parent-project, commit-dates-the-next-build. The
+# folder-with-a-space, parent-project, commit-dates-the-next-build, versions. The
 # second trees, which take the release files of RELEASE-BUILD and of each
 # target's build beside it:
-# reproducible, signed-release, clang-records, source-package, relink-recipe,
-# git-archive, distribution-flags, readme-first-command, other-operation,
+# reproducible, signed-release, tagged-release, clang-records, source-package,
+# relink-recipe, git-archive, distribution-flags, readme-first-command, other-operation,
 # readme-operation, hostile-environment, bench-quick.
 set -euo pipefail
 check=$1 tree=$2 build=${3:-}
@@ -122,7 +122,7 @@ untouched() { # PROGRAM MAP DIR EXPECTED ARGS...
 if [[ -n $build ]]; then
     packages=$(sed -n 's/^ARGOP_PACKAGE_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
     held_folder=$(sed -n 's/^ARGOP_UNPUBLISHED_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
     builds=$(dirname "$build")
 fi
 
@@ -251,6 +251,111 @@ commit-dates-the-next-build)
     }
     echo "a commit after the configure dates the next build's release files"
     ;;
+versions)
+    # The version that each kind of tree gives its release files, and what
+    # the configure says of it (cmake/version.cmake), one row a tree: a
+    # commit that no tag names, the same commit tagged after the configure,
+    # a commit after the tag, each as git archive writes it, a source
+    # package's, a copy that names no commit, and two that stop.
+    needs_git
+    # The version is the commit's, whatever time the builder gives.
+    export SOURCE_DATE_EPOCH=1234567890
+    base=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' "$tree/CMakeLists.txt")
+    tag=v$base
+    copy_tree "$work/argop"
+    git=(git -C "$work/argop" -c user.name=Tester -c user.email=tester@argop.invalid)
+    # What a snapshot of the clone's HEAD is named, as Debian's and RPM's
+    # snapshots are: the commit's day in UTC and its hash.
+    snapshot() {
+        local when hash
+        read -r when hash < <(TZ=UTC "${git[@]}" log -1 --format='%cd %H' --date=format-local:%Y%m%d)
+        echo "$base+git$when.${hash:0:7}"
+    }
+    # The version sorts, as dpkg and rpm compare, after the release that it
+    # follows and before the next, and may stand in a .deb's Version, an
+    # RPM's (no "-"), a file name and a tarball's top folder.
+    sorts_between() { # VERSION AFTER
+        local major minor patch before after
+        IFS=. read -r major minor patch <<<"$base"
+        dpkg --validate-version "$1"
+        [[ $1 =~ ^[0-9][0-9A-Za-z.+]*$ ]] || { echo "$1 holds what an RPM's Version or a file name cannot" >&2; exit 1; }
+        for before in "$2" "$base"; do
+            for after in "$base.1" "$major.$minor.$((patch + 1))" "$major.$((minor + 1)).0" "$((major + 1)).0.0"; do
+                dpkg --compare-versions "$before" lt "$1" && dpkg --compare-versions "$1" lt "$after" || {
+                    echo "dpkg sorts $1 outside $before < $1 < $after" >&2; exit 1; }
+                [[ $(rpm --eval "%{lua: print(rpm.vercmp('$before', '$1') + rpm.vercmp('$1', '$after'))}") == -2 ]] || {
+                    echo "rpm sorts $1 outside $before < $1 < $after" >&2; exit 1; }
+            done
+        done
+    }
+    # The row NAME: the configure of TREE in BUILD gives VERSION and says
+    # SAID.
+    row() { # NAME TREE BUILD VERSION SAID
+        cmake -S "$2" -B "$3" -G Ninja -DBUILD_TESTING=OFF >"$3.log" 2>&1 || { cat "$3.log" >&2; exit 1; }
+        given "$@"
+    }
+    # The same of a build folder that configured again by itself.
+    given() { # NAME TREE BUILD VERSION SAID
+        local got
+        got=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$3/CPackConfig.cmake")
+        [[ $got == "$4" ]] || { echo "$1: the version is \"$got\", not $4" >&2; exit 1; }
+        grep -qF -- "-- argop's version: $4, $5" "$3.log" || {
+            grep "argop's version" "$3.log" >&2
+            echo "$1: the configure did not say: $4, $5" >&2
+            exit 1
+        }
+        printf '%-44s %s\n' "$1:" "$got"
+    }
+    untagged=$(snapshot)
+    sorts_between "$untagged" "$base"
+    row "a commit that no tag names" "$work/argop" "$work/build" "$untagged" \
+        "a snapshot of commit ${untagged##*.} (the last commit), which no tag $tag names"
+    # A tag made after the configure configures the build again.
+    "${git[@]}" tag -a -m "argop $base" "$tag"
+    cmake --build "$work/build" --target build.ninja >"$work/build.log" 2>&1
+    given "the same commit, tagged $tag" "$work/argop" "$work/build" "$base" \
+        "the release that tag $tag names (the last commit)"
+    # A commit a day after it.
+    then=$("${git[@]}" log -1 --format=%ct)
+    GIT_COMMITTER_DATE="@$((then + 86400)) +0000" "${git[@]}" commit -q --allow-empty -m "a day later"
+    cmake --build "$work/build" --target build.ninja >"$work/build.log" 2>&1
+    later=$(snapshot)
+    sorts_between "$later" "$untagged"
+    given "a commit after the tag" "$work/argop" "$work/build" "$later" \
+        "a snapshot of commit ${later##*.} (the last commit), which no tag $tag names"
+    # git archive writes the commit into the file VERSION.
+    for ref in "$tag" HEAD; do
+        mkdir "$work/archive-$ref"
+        "${git[@]}" archive "$ref" | tar -xmf - -C "$work/archive-$ref"
+    done
+    row "git archive of the tagged commit" "$work/archive-$tag" "$work/build-archive-$tag" "$base" \
+        "the release that tag $tag names ($work/archive-$tag/VERSION)"
+    row "git archive of the commit after it" "$work/archive-HEAD" "$work/build-archive-HEAD" "$later" \
+        "a snapshot of commit ${later##*.} ($work/archive-HEAD/VERSION), which no tag $tag names"
+    # The source package of the commit after the tag carries its version in
+    # its name, its top folder and its file VERSION, and its tree gives it.
+    (cd "$work/build" && cpack --config CPackSourceConfig.cmake >/dev/null)
+    source_package=$work/build/argop-$later.tar.gz
+    [[ $(tar -tzf "$source_package" | head -1) == "argop-$later/" ]]
+    [[ $(tar -xOzf "$source_package" "argop-$later/VERSION") == "$later" ]]
+    tar -xzmf "$source_package" -C "$work"
+    row "its source package" "$work/argop-$later" "$work/build-source" "$later" \
+        "as $work/argop-$later/VERSION says, which the source package wrote"
+    # A copy of the work tree without git names no commit.
+    mkdir "$work/copy"
+    (cd "$work/argop" && tar -cf - --exclude=./.git .) | tar -xf - -C "$work/copy"
+    row "a copy without git" "$work/copy" "$work/build-copy" "$base+unknown" \
+        "of no known commit: neither git nor the file $work/copy/VERSION, which the source package writes and \`git archive\` fills in, names one"
+    sorts_between "$base+unknown" "$base"
+    # A VERSION of another release, and a project() version without its
+    # changelog entry, in a tree without git, stop the configure.
+    echo "9.9.9+git20200101.000000.0000000" >"$work/copy/VERSION"
+    must_stop 'VERSION says "9[.]9[.]9[+]git20200101[.]000000[.]0000000", which is no version of argop' \
+        cmake -S "$work/copy" -B "$work/build-copy"
+    sed -i 's/^    VERSION [0-9.]*$/    VERSION 99.0.0/' "$work/argop-$later/CMakeLists.txt"
+    must_stop 'CHANGELOG.md: the newest entry is for [^ ]+, but the project.s version is 99[.]0[.]0' \
+        cmake -S "$work/argop-$later" -B "$work/build-source"
+    ;;
 parent-project)
     # A parent with its own format target, build type and CPack, and an
     # operation of its own, put in as the README says; it builds without
@@ -373,6 +478,36 @@ signed-release)
     done
     echo "signed: $(wc -l <"$packages/SHA256SUMS") files, the static tarballs ${published[*]:-(none)} with their sources;" \
         "held back in $held_folder for want of their sources, and not listed: ${held[*]:-none}"
+    ;;
+tagged-release)
+    # The commit that its release tag names, in a clone: the release files
+    # of the native target and the source package carry project()'s version
+    # in their names and fields, and pass the release checks, against the
+    # records that a snapshot's pass too.
+    needs_git
+    base=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' "$tree/CMakeLists.txt")
+    copy_tree "$work/argop"
+    git -C "$work/argop" -c user.name=Tester -c user.email=tester@argop.invalid tag -a -m "argop $base" "v$base"
+    cd "$work/argop"
+    cmake --preset release -B "$work/build" -DARGOP_PACKAGE_DIRECTORY="$work/packages" >"$work/configure.log"
+    grep -F "argop's version: $base, the release that tag v$base names" "$work/configure.log"
+    cmake --build "$work/build" >/dev/null
+    suite "$work/build" -L package
+    cd "$work/packages"
+    for made in *; do
+        [[ $made == _CPack_Packages || $made =~ ^argop[-_]"$base"[-_.] ]] || {
+            echo "$made is no file of argop $base" >&2; exit 1; }
+    done
+    deb=$(echo argop_"$base"_*.deb) rpm=$(echo argop-"$base"-1.*.rpm) tarball=$(echo argop-"$base"-linux-*.tar.gz)
+    [[ $(dpkg-deb -f "$deb" Version) == "$base" ]]
+    [[ $(rpm -qp --qf '%{VERSION}-%{RELEASE}' "$rpm" 2>/dev/null) == "$base-1" ]]
+    [[ $(tar -tzf "$tarball" | head -1) == "${tarball%.tar.gz}/" ]]
+    [[ $(tar -tzf "argop-$base.tar.gz" | head -1) == "argop-$base/" ]]
+    [[ $(tar -xOzf "argop-$base.tar.gz" "argop-$base/VERSION") == "$base" ]]
+    dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/argop.1.gz | zcat |
+        grep -E "^\.TH ARGOP 1 \"[0-9-]+\" \"argop ${base//./[.]}\" "
+    ls -- *.deb *.rpm *.tar.gz
+    echo "the commit that tag v$base names makes release files of argop $base, which pass their checks"
     ;;
 clang-records)
     # The release checks with clang, which checks the same protections its

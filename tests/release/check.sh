@@ -616,6 +616,12 @@ PY
     fi
 }
 
+# TEXT as an extended regular expression that matches it alone: a file's
+# name, whose version may hold a "+".
+literally() { # TEXT
+    sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1"
+}
+
 # CHECK ARGS... must fail, not skip, saying something that matches MESSAGE
 # (an extended regular expression).
 must_fail() { # MESSAGE CHECK ARGS...
@@ -715,20 +721,20 @@ signed-checksums) # SCRIPT CMAKE DIR FILE...
     "$0" verify-checksums "$work/release" "$SIGNER_KEYRING"
     cp -r "$work/release" "$work/changed-file"
     printf 'x' >>"$work/changed-file/$1"
-    must_fail "$1: FAILED" verify-checksums "$work/changed-file" "$SIGNER_KEYRING"
+    must_fail "$(literally "$1"): FAILED" verify-checksums "$work/changed-file" "$SIGNER_KEYRING"
     cp -r "$work/release" "$work/changed-list"
     first=$(head -c 1 "$work/changed-list/SHA256SUMS")
     sed -i "1s/^./$([[ $first == 0 ]] && echo 1 || echo 0)/" "$work/changed-list/SHA256SUMS"
     must_fail "BAD signature" verify-checksums "$work/changed-list" "$SIGNER_KEYRING"
     cp -r "$work/release" "$work/unlisted"
     cp "$work/release/$1" "$work/unlisted/$1.copy"
-    must_fail "names no $1.copy" verify-checksums "$work/unlisted" "$SIGNER_KEYRING"
+    must_fail "names no $(literally "$1.copy")" verify-checksums "$work/unlisted" "$SIGNER_KEYRING"
     # A list that names a checksum file, which the release step leaves out,
     # signed as the step would sign it.
     cp -r "$work/release" "$work/lists-more"
     (cd "$work/lists-more" && sha256sum "$1.sha256" >>SHA256SUMS &&
         gpg --batch --yes --armor --local-user "$ARGOP_SIGNING_KEY" --output SHA256SUMS.asc --detach-sign SHA256SUMS)
-    must_fail "SHA256SUMS lists $1.sha256, which the release leaves out" verify-checksums "$work/lists-more" "$SIGNER_KEYRING"
+    must_fail "SHA256SUMS lists $(literally "$1.sha256"), which the release leaves out" verify-checksums "$work/lists-more" "$SIGNER_KEYRING"
     echo "SHA256SUMS lists $# files and verifies with its signer's key; a changed file, a changed list, an unlisted file and a list that names a checksum file fail"
     ;;
 checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...

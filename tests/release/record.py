@@ -17,7 +17,8 @@ their names in brackets, "[arm64 s390x] "; the line "# targets:" names
 every target of the kind. A page that says what the operation computes
 holds {{operation}} for that, and {{examples}} for its examples, which
 check.sh's page holds to what the release file's program answers. The
-placeholders are {{VERSION}}, {{DATE}},
+placeholders are {{VERSION}} (what the release files carry, a release's
+version or a snapshot's: cmake/version.cmake), {{DATE}},
 {{maintainer}}, {{homepage}} in the fields that name the home page (the
 one that the build was given, or "(none)" where it was given none), the
 architecture's names from its row of cmake/architectures.cmake ({{deb}},
@@ -223,12 +224,16 @@ def placeholders(release, version, names):
             return m.group(0)
 
         line = debian.sub(version_of, line)
+        # The version, a release's or a snapshot's, as it stands; in a purl
+        # with its "+" escaped.
         line = re.sub(r"(?<![0-9A-Za-z.])%s(?![0-9A-Za-z])" % re.escape(version), "{{VERSION}}", line)
         # A debug package's build ID, which every change of the code
         # changes: the check of the package holds it to its program's.
         line = re.sub(r"(?<=\.build-id/)[0-9a-f]{2}/[0-9a-f]{38}(?=\.debug)", "{{build-id:0:2}}/{{build-id:2}}", line)
         line = re.sub(r"(?<=\.build-id/)[0-9a-f]{2}(?=/?(?:\s|$))", "{{build-id:0:2}}", line)
         line = re.sub(r"(?<![0-9A-Za-z])[0-9a-f]{40}(?![0-9A-Za-z])", "{{build-id}}", line)
+        if "referenceLocator = \"pkg:" in line:
+            line = line.replace("@" + urllib.parse.quote(version, safe=""), "@{{VERSION}}")
         for pattern, placeholder in words:
             line = pattern.sub(placeholder, line)
         # The day of the release: SOURCE_DATE_EPOCH's, in the man page's
@@ -239,6 +244,9 @@ def placeholders(release, version, names):
         line = re.sub(r"(?<=Changelog\| \* )[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d{4}", "{{DATE}}", line)
         if "as man shows it" in line or "| argop {{VERSION}}" in line or ".TH " in line:
             line = re.sub(r"\b\d{4}-\d\d-\d\d\b", "{{DATE}}", line)
+            # The man page's foot centres the date: the space before it is
+            # as much shorter as the version is longer.
+            line = re.sub(r"(?<=\| argop \{\{VERSION\}\}) +(?=\{\{DATE\}\})", "  ", line)
         print(line)
 
 
