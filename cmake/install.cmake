@@ -193,8 +193,19 @@ function(argop_notices kind program licence texts)
         set(ARGOP_NOTICES_TEXTS "${texts}, and ${ARGOP_NOTICES_TEXTS}")
     endif()
     # The table of what the program holds is made after the link, from its
-    # record (cmake/notices-table.cmake): here it stays a marker.
+    # record (cmake/record-texts.cmake): here it stays a marker, and so do
+    # the files that a part for what it holds names of it, held in it or
+    # linked against.
     set(ARGOP_NOTICES_TABLE "@ARGOP_NOTICES_TABLE@")
+    set(ARGOP_NOTICES_HELD "@ARGOP_NOTICES_HELD@")
+    set(ARGOP_NOTICES_SHARED "@ARGOP_NOTICES_SHARED@")
+    # Where a program linked against the shared C library finds it: the
+    # .deb's, in the Debian package that its Depends names; the others', in
+    # the system's, which Fedora, RHEL and openSUSE call glibc.
+    set(ARGOP_NOTICES_C_LIBRARY "from the system's glibc package")
+    if(kind STREQUAL "deb")
+        set(ARGOP_NOTICES_C_LIBRARY "from the package libc6")
+    endif()
     set(ARGOP_SOURCE_PACKAGE "argop-${ARGOP_VERSION}.tar.gz")
     argop_doc(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.txt.in")
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made

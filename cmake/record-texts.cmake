@@ -19,8 +19,12 @@
 # that table back from each release file (cmake/release-sources.cmake). A part of the
 # template between a line "@HOLDS static|dynamic REGEX@" and a line
 # "@END HOLDS@" stays only where the program holds, statically or through
-# a shared library, a component whose "SOURCE LICENCE" matches REGEX. The
-# zip's has CR LF line ends, as its other texts.
+# a shared library, a component whose "SOURCE LICENCE" matches REGEX; in
+# it, @ARGOP_NOTICES_HELD@ names what the record says that the link took
+# of those components into the program, and @ARGOP_NOTICES_SHARED@ the
+# shared libraries of theirs that it is linked against, each paragraph
+# that names them wrapped again. The zip's has CR LF line ends, as its
+# other texts.
 #
 # The copyright file gets @ARGOP_COPYRIGHT_COMMENT@, its header's comment
 # (packaging/debian/copyright-static.txt where the program holds parts of
@@ -88,6 +92,77 @@ function(argop_notices_table out)
     set(${out} "${table}" PARENT_SCOPE)
 endfunction()
 
+# The files of the components of LINES that are linked LINK and whose
+# "SOURCE LICENCE" matches REGEX, as the record names them, "A, B and C":
+# those that the program holds in HELD (an archive with the number of its
+# members that it took, libc_nonshared.a(1)), the shared libraries in
+# SHARED.
+function(argop_part_files held_out shared_out link regex)
+    set(held "")
+    set(shared "")
+    foreach(line IN LISTS ARGN)
+        argop_component_read("${line}")
+        if(NOT component_link STREQUAL link OR NOT "${component_source} ${component_licence}" MATCHES "${regex}")
+            continue()
+        endif()
+        string(REPLACE " " ";" files "${component_files}")
+        foreach(file IN LISTS files)
+            if(file MATCHES "\\.so(\\.[0-9]+)*$|\\.dll$")
+                list(APPEND shared "${file}")
+            else()
+                list(APPEND held "${file}")
+            endif()
+        endforeach()
+    endforeach()
+    argop_and(held ${held})
+    argop_and(shared ${shared})
+    if(held STREQUAL "")
+        set(held "none of their files")
+    endif()
+    set(${held_out} "${held}" PARENT_SCOPE)
+    set(${shared_out} "${shared}" PARENT_SCOPE)
+endfunction()
+
+# TEXT with @ARGOP_NOTICES_HELD@ as HELD and @ARGOP_NOTICES_SHARED@ as
+# SHARED, and each paragraph that named one wrapped again at 76 columns
+# (an archive's count of members measured as one digit).
+function(argop_fill out text held shared)
+    # A semicolon would part a list: it stands as another character here.
+    string(ASCII 1 semicolon)
+    string(REPLACE ";" "${semicolon}" text "${text}")
+    string(REPLACE "\n\n" ";" paragraphs "${text}")
+    set(filled "")
+    foreach(paragraph IN LISTS paragraphs)
+        if(paragraph MATCHES "@ARGOP_NOTICES_(HELD|SHARED)@")
+            string(REPLACE "@ARGOP_NOTICES_HELD@" "${held}" paragraph "${paragraph}")
+            string(REPLACE "@ARGOP_NOTICES_SHARED@" "${shared}" paragraph "${paragraph}")
+            string(REGEX REPLACE "[ \n]+" ";" words "${paragraph}")
+            set(paragraph "")
+            set(row "")
+            foreach(word IN LISTS words)
+                # An archive's count of members is measured as one digit, so
+                # that another operation, which takes more or fewer of them,
+                # breaks the lines at the same words.
+                string(REGEX REPLACE "\\([0-9]+\\)" "(N)" measured "${row} ${word}")
+                string(LENGTH "${measured}" length)
+                if(row STREQUAL "")
+                    set(row "${word}")
+                elseif(length GREATER 76)
+                    string(APPEND paragraph "${row}\n")
+                    set(row "${word}")
+                else()
+                    string(APPEND row " ${word}")
+                endif()
+            endforeach()
+            string(APPEND paragraph "${row}")
+        endif()
+        list(APPEND filled "${paragraph}")
+    endforeach()
+    list(JOIN filled "\n\n" text)
+    string(REPLACE "${semicolon}" ";" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # TEXT with the parts for what the components of LINES do not hold left out.
 function(argop_holds out text)
     set(kept "")
@@ -119,6 +194,8 @@ function(argop_holds out text)
             endif()
         endforeach()
         if(held)
+            argop_part_files(files shared "${link}" "${regex}" ${ARGN})
+            argop_fill(part "${part}" "${files}" "${shared}")
             string(APPEND kept "${part}")
         endif()
         math(EXPR end "${end} + 13")
@@ -126,6 +203,10 @@ function(argop_holds out text)
         string(FIND "${text}" "@HOLDS " at)
     endwhile()
     string(APPEND kept "${text}")
+    if(kept MATCHES "@ARGOP_NOTICES_(HELD|SHARED)@")
+        message(FATAL_ERROR "@ARGOP_NOTICES_${CMAKE_MATCH_1}@ stands outside a part \"@HOLDS static|dynamic REGEX@\": "
+                            "it names the files of that part's components.")
+    endif()
     set(${out} "${kept}" PARENT_SCOPE)
 endfunction()
 

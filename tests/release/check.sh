@@ -93,10 +93,12 @@ members() {
 }
 
 # The properties that the docs promise of a program, read from its headers
-# and its code.
-program_view() { # PROGRAM OBJDUMP [OBJECT...]
-    local program=$1 objdump=$2
-    shift 2
+# and its code: the program as its release file holds it. SYMBOLS, for a
+# stripped program, is a file of the same build (the build's own program,
+# or the debug file beside the release file), whose symbol table says where
+# report() is and names what it calls.
+program_view() { # PROGRAM OBJDUMP [SYMBOLS]
+    local program=$1 objdump=$2 symbols=${3:-}
     if [[ $(head -c 2 "$program") == MZ ]]; then
         TZ=UTC "$objdump" -p "$program" >"$work/pe"
         echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
@@ -109,6 +111,7 @@ program_view() { # PROGRAM OBJDUMP [OBJECT...]
     elf_header "$program"
     readelf -lW "$program" >"$work/segments"
     readelf -dW "$program" >"$work/dynamic" 2>&1 || true
+    readelf -SW "$program" >"$work/sections"
     for field in Class Data Machine; do
         echo "$field: $(sed -n "s/^ *$field: *//p" "$work/header")"
     done
@@ -130,8 +133,29 @@ program_view() { # PROGRAM OBJDUMP [OBJECT...]
         [[ $linkage == static,* ]] && relro=present
     fi
     echo "RELRO: $relro"
-    report_code "$program" "$objdump"
-    echo "report() canary: $(has_canary "$@" && echo checked || echo NONE)"
+    # Packed relative relocations (-z pack-relative-relocs), where the
+    # dynamic section has them.
+    echo "relocations: $(grep -q '(RELR)' "$work/dynamic" && echo "packed (DT_RELR)" || echo "not packed")"
+    # What a strip, and the removal of the compilers' version notes, leave
+    # out of a shipped program.
+    local kept
+    kept=$(sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p' "$work/sections" |
+        grep -E '^\.(comment|symtab|strtab|z?debug_[a-z_.]*)$' | LC_ALL=C sort | tr '\n' ' ' || true)
+    kept=${kept% }
+    echo "sections that a strip drops: ${kept:-none}"
+    report_code "$program" "$objdump" "$symbols"
+    # The canary's functions, as the program imports them from the shared
+    # C library or holds them: __stack_chk_fail, and __stack_chk_guard where
+    # the canary is a global rather than the thread's.
+    local imported held
+    imported=$(readelf --dyn-syms -W "$program" 2>/dev/null | sed -nE 's/^ *[0-9]+: .* UND (__stack_chk_(fail|guard))(@[^ ]*)?( .*)?$/\1/p' |
+        LC_ALL=C sort -u | tr '\n' ' ' || true)
+    held=$(grep -v ' UND ' "$work/symbols" | awk '$1 ~ /^[0-9]+:$/ && $NF ~ /^__stack_chk_(fail|guard)$/ { print $NF }' |
+        LC_ALL=C sort -u | tr '\n' ' ' || true)
+    local canary=${imported:+imports ${imported% }}
+    [[ -z $held ]] || canary="${canary:+$canary, }holds ${held% }"
+    echo "canary: ${canary:-NONE}"
+    echo "report() canary: $(has_canary && echo checked || echo NONE)"
     local pad=none
     [[ $(head -1 "$work/report") =~ endbr(64|32)|bti[[:space:]]+c ]] && pad=${BASH_REMATCH[0]}
     echo "report() landing pad: $pad"
@@ -151,16 +175,96 @@ elf_header() { # PROGRAM
     fi
 }
 
-# report()'s code, as OBJDUMP shows it, in $work/report.
-report_code() { # PROGRAM OBJDUMP
-    "$2" -d --no-show-raw-insn -C "$1" >"$work/code" 2>&1 || {
-        echo "${2##*/} cannot read ${1##*/}: $(head -1 "$work/code")" >&2
+# The build ID of an ELF file, or nothing.
+build_id() { # FILE
+    readelf -n "$1" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p' || true
+}
+
+# report()'s code, as OBJDUMP shows it, in $work/report, with the names of
+# what it calls; the whole program's in $work/code. The symbol table that
+# names report() and its callees is the program's own or, where it has
+# none, that of SYMBOLS, a file of the same build ID (the build's program,
+# or the debug file beside a release file), in $work/symbols.
+report_code() { # PROGRAM OBJDUMP [SYMBOLS]
+    local program=$1 objdump=$2 symbols=${3:-} source="" id value size start
+    "$objdump" -d --no-show-raw-insn -C "$program" >"$work/code" 2>&1 || {
+        echo "${objdump##*/} cannot read ${program##*/}: $(head -1 "$work/code")" >&2
         exit 1
     }
-    awk '/<report\(std::ostream&, int, char const\* const\*\)>:$/ { on = 1; next }
-             on && /^$/ { on = 0 } on' "$work/code" >"$work/report"
-    report_program=$1
-    [[ -s $work/report ]] || { echo "no report() in ${1##*/}" >&2; exit 1; }
+    elf_header "$program"
+    id=$(build_id "$program")
+    if readelf -SW "$program" | grep -q ' \.symtab '; then
+        source=$program
+    elif [[ -n $symbols && -n $id && $(build_id "$symbols") == "$id" ]]; then
+        source=$symbols
+    fi
+    : >"$work/symbols"
+    [[ -z $source ]] || readelf -sW "$source" >"$work/symbols"
+    report_program=$program
+    read -r value size < <(readelf -sW -C "${source:-$program}" 2>/dev/null |
+        awk '/ report\(std::ostream&, int, char const\* const\*\)$/ && $7 != "UND" { print $2, $3; exit }') || true
+    if [[ -z ${value:-} ]]; then
+        echo "no report() in ${program##*/}: it has no symbol table${symbols:+, and ${symbols##*/} is not of its build (build ID ${id:-none})}" >&2
+        exit 1
+    fi
+    # A Thumb function's address is odd, and its code is Thumb's.
+    local thumb=()
+    start=$((16#$value))
+    if ((start % 2)) && grep -qE 'Machine: *ARM$' "$work/header"; then
+        start=$((start - 1))
+        thumb=(-M force-thumb)
+    fi
+    "$objdump" -d --no-show-raw-insn -C "${thumb[@]}" --start-address=$start --stop-address=$((start + size)) "$program" |
+        grep -E '^ *[0-9a-f]+:' >"$work/report.raw" || true
+    [[ -s $work/report.raw ]] || { echo "no report() in ${program##*/}" >&2; exit 1; }
+    # A stripped program names none of what report() calls: the symbols
+    # of its build do, as objdump would (a name, or name+0xOFFSET), where
+    # objdump named no PLT entry of its own.
+    python3 - "$work/symbols" "$work/report.raw" "${thumb[*]}" >"$work/report" <<'PY'
+import re, sys
+symbols = []
+for line in open(sys.argv[1]):
+    m = re.match(r"\s*\d+: ([0-9a-f]+)\s+(\S+)\s+(FUNC|NOTYPE|IFUNC|OBJECT)\s+\S+\s+\S+(?:\s+\[[^\]]*\])?\s+(\S+)\s+(\S+)$", line)
+    if not m or m.group(4) in ("UND", "ABS") or m.group(5).startswith("$"):
+        continue
+    value, size = int(m.group(1), 16), int(m.group(2), 0)
+    if sys.argv[3] and m.group(3) == "FUNC":
+        value &= ~1
+    symbols.append((value, size, m.group(5)))
+symbols.sort()
+
+def name(address):
+    best = None
+    for value, size, symbol in symbols:
+        if value > address:
+            break
+        if address == value or address < value + size:
+            best = (value, symbol)
+    if best is None:
+        return None
+    offset = address - best[0]
+    return best[1] + ("+0x%x" % offset if offset else "")
+
+def rename(m):
+    if re.fullmatch(r"[^+]*@plt", m.group(3)):
+        return m.group(0)
+    found = name(int(m.group(2), 16))
+    return "%s <%s>" % (m.group(1), found) if found else m.group(0)
+
+def named(m):
+    found = name(int(m.group(2), 16))
+    return "%s <%s>" % (m.group(0), found) if found else m.group(0)
+
+for line in open(sys.argv[2]):
+    line = line.rstrip("\n")
+    # GNU objdump shows 1234 <name>, llvm-objdump 0x1234 <name>.
+    if re.search(r"\b(0x)?[0-9a-f]+ <[^>]*>", line):
+        line = re.sub(r"\b((?:0x)?([0-9a-f]+)) <([^>]*)>", rename, line)
+    else:
+        # An address that objdump shows bare, at the end of a call.
+        line = re.sub(r"(?<=[\s,])(0x)?([0-9a-f]+)$", named, line)
+    print(line)
+PY
 }
 
 # Whether report() calls the failure path of a stack-protector canary:
@@ -168,8 +272,9 @@ report_code() { # PROGRAM OBJDUMP
 # a program linked against the shared C library (POWER's linker names its
 # stub NNNNNNNN.plt_call.__stack_chk_fail@@GLIBC_2.4), or at its local entry
 # point where a function has two. OBJECTS are argop's own objects or
-# archives, which the last resort reads. The record's view and the
-# hardening check both ask this alone.
+# archives, which the last resort reads: the hardening check gives them,
+# the record's view none, so that it reads the program alone. Both ask
+# this alone.
 has_canary() { # [OBJECT...]
     grep -qE '<([0-9a-f]+\.plt_call\.)?__stack_chk_fail(_local)?(@@GLIBC_[0-9.]+)?(@plt|\+0x[0-9a-f]+)?>' "$work/report" &&
         return
@@ -208,9 +313,10 @@ program_needs() { # PROGRAM
         LC_ALL=C sort
 }
 
-# The view of one release file, or of the program: KIND is deb, rpm,
-# tarball, zip or program.
-view() { # KIND FILE VERSION [OBJDUMP [OBJECT...]]
+# The view of one release file, or of the program in it: KIND is deb,
+# rpm, tarball, zip or program (FILE's program at PATH, with SYMBOLS, a
+# file of its build that names its functions, where it is stripped).
+view() { # KIND FILE VERSION [OBJDUMP [PATH [SYMBOLS]]]
     local kind=$1 file=$2 version=$3 x=$work/view
     rm -rf "$x" && mkdir -p "$x"
     case $kind in
@@ -251,7 +357,9 @@ field Packager: %{PACKAGER}\n%|PREFIXES?{[field Prefix: %{PREFIXES}\n]}:{field P
         unzip -q "$file" -d "$x"
         ;;
     program)
-        program_view "$file" "${@:4}"
+        # The program as the release file holds it, at PATH in it.
+        unpack "$file" "$x"
+        program_view "$x/$5" "$4" "${@:6}"
         return
         ;;
     esac
@@ -362,6 +470,19 @@ first_named() { # DIR NAME...
     exit 2
 }
 
+# A copy of a PE program whose header no longer says that it uses
+# addresses above 2 GB, as a link without --large-address-aware leaves it.
+not_large_address_aware() { # PROGRAM COPY
+    python3 - "$1" "$2" <<'PY'
+import struct, sys
+image = bytearray(open(sys.argv[1], "rb").read())
+characteristics = struct.unpack_from("<I", image, 0x3C)[0] + 4 + 18
+flags = struct.unpack_from("<H", image, characteristics)[0]
+struct.pack_into("<H", image, characteristics, flags & ~0x20)
+open(sys.argv[2], "wb").write(image)
+PY
+}
+
 # A copy of FILE with one thing broken, WHAT, at COPY.
 break_copy() { # WHAT FILE COPY
     local what=$1 x=$work/unpacked target
@@ -415,19 +536,19 @@ PY
         debugedit -b . -d x "$3"
         return
         ;;
+    *.txt)
+        # A record of tests/release/records/: its first line without the
+        # first field after its section, as a hand's edit can leave it.
+        [[ $what == record-line-without-a-field ]] || { echo "check.sh: a record can only be broken as record-line-without-a-field" >&2; exit 2; }
+        perl -pe 'if (!/^#/ && !$done++) { s/^((?:\[[^\]]*\] )?\S+) \S+ /$1 / or die "no line with a field to leave out\n" }' "$2" >"$3"
+        return
+        ;;
     *)
         # A program, not a package: the copy itself is what is broken, or,
         # for a PE program, its header's promise of addresses above 2 GB
         # taken back, as a link without --large-address-aware leaves it.
         if [[ $what == not-large-address-aware ]]; then
-            python3 - "$2" "$3" <<'PY'
-import struct, sys
-image = bytearray(open(sys.argv[1], "rb").read())
-characteristics = struct.unpack_from("<I", image, 0x3C)[0] + 4 + 18
-flags = struct.unpack_from("<H", image, characteristics)[0]
-struct.pack_into("<H", image, characteristics, flags & ~0x20)
-open(sys.argv[2], "wb").write(image)
-PY
+            not_large_address_aware "$2" "$3"
             return
         fi
         [[ $what == program-fails ]] || { echo "check.sh: a program can only be broken as program-fails or not-large-address-aware" >&2; exit 2; }
@@ -553,6 +674,26 @@ PY
             '' 'Files: *' 'Copyright: 2026 argop developers' 'License: Expat' >"$(first_named "$x" copyright)"
         ;;
     program-fails) printf '#!/bin/sh\nexit 1\n' >"$(first_named "$x" argop argop.exe)" ;;
+    not-large-address-aware)
+        target=$(first_named "$x" argop.exe)
+        not_large_address_aware "$target" "$work/argop.exe" && cat "$work/argop.exe" >"$target"
+        ;;
+    program-built-without-the-canary)
+        # The program of a build whose report() has no canary, which the
+        # test gives (-fno-stack-protector), in the packaged one's place.
+        [[ -n ${ARGOP_PROGRAM_WITHOUT_THE_CANARY:-} ]] || { echo "check.sh: program-built-without-the-canary needs ARGOP_PROGRAM_WITHOUT_THE_CANARY, the program" >&2; exit 2; }
+        cat "$ARGOP_PROGRAM_WITHOUT_THE_CANARY" >"$(first_named "$x" argop)"
+        ;;
+    notices-naming-another-program)
+        sed -i -E 's/(in this release file, )[^,]+,/\1another\/argop,/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
+        ;;
+    notices-with-a-holds-marker-left)
+        # A part for what a program may hold, its opening marker kept, as
+        # a template's that record-texts.cmake did not read leaves it.
+        target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
+        sed -i '0,/^What each licence asks of a binary distribution/s//@HOLDS static LGPL-2.1@\n&/' "$target"
+        grep -q '^@HOLDS static LGPL-2.1@$' "$target"
+        ;;
     mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt '*.debug')" ;;
     debug-of-another-build)
         # The debug file of another build where this one's lies: the last
@@ -1375,11 +1516,24 @@ notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
     for path in "$program" "$licence"; do
         [[ -s $root/$path ]] || { echo "${package##*/} holds no $path, or it is empty" >&2; exit 1; }
     done
-    grep -qF "in this release file, $program, holds" "$work/said"
-    grep -qF "under the MIT licence ($licence)" "$work/said"
+    # What they name as the program and as argop's licence is this file's,
+    # wherever they name one.
+    said_as() { # WHAT PATTERN PREFIX SUFFIX EXPECTED
+        local named
+        named=$(grep -oE -- "$2" "$work/said" | sed "s|^$3||; s|$4\$||" | LC_ALL=C sort -u | tr '\n' ' ' || true)
+        if [[ $named != "$5 " ]]; then
+            named=${named% }
+            echo "${notices#"$work/x/"} names ${named:-nothing} as $1, where this file holds $5" >&2
+            exit 1
+        fi
+    }
+    said_as "the program in this release file" "in this release file, [^,]*, holds" "in this release file, " ", holds" "$program"
+    said_as "argop's licence" "under the MIT licence \([^)]*\)" "under the MIT licence (" ")" "$licence"
     case $texts in
-    -) grep -qF "GNU licences are at https://www.gnu.org/licenses/." "$work/said" ;;
-    /usr/share/common-licenses) grep -qF "in $texts/ (GPL-3" "$work/said" ;;
+    -) grep -qF "GNU licences are at https://www.gnu.org/licenses/." "$work/said" ||
+        { echo "${notices#"$work/x/"} does not say that the GNU licences' texts are at https://www.gnu.org/licenses/" >&2; exit 1; } ;;
+    /usr/share/common-licenses) grep -qF "in $texts/ (GPL-3" "$work/said" ||
+        { echo "${notices#"$work/x/"} does not name the GNU licences' texts in $texts/" >&2; exit 1; } ;;
     *)
         # Each text that the notices name where they say it is.
         named=$(grep -oE "in (the folder )?$texts/ (beside this file )?\([^)]*\)" "$work/said" | sed 's/.*(//; s/)$//; s/,/ /g')

@@ -80,6 +80,14 @@ def operation_neutral(data, man):
     return text.encode("utf-8", "surrogateescape")
 
 
+# A marker of the templates that cmake/install.cmake and
+# cmake/record-texts.cmake fill in, whole: @NAME@, "@IF [NOT ]VAR@", "@END@",
+# "@HOLDS static|dynamic REGEX@" and "@END HOLDS@"; or a line that begins as
+# one of theirs, whatever follows.
+MARKER = re.compile(rb"@(?:IF (?:NOT )?[A-Za-z_][A-Za-z0-9_]*|END|HOLDS (?:static|dynamic) [^@\n]+|END HOLDS"
+                    rb"|[A-Za-z_][A-Za-z0-9_]*)@|^@(?:IF|HOLDS|END)\b[^\n]*", re.M)
+
+
 def texts(root, licences, tree):
     canonical = {}
     for line in open(licences):
@@ -110,8 +118,9 @@ def texts(root, licences, tree):
             if data == b"":
                 print("text %s: EMPTY" % rel)
                 continue
-            for marker in re.finditer(rb"@[A-Za-z_][A-Za-z0-9_]*@|^@(IF |END@|HOLDS |END HOLDS@)", data, re.M):
-                print("text %s: a template marker left: %s" % (rel, marker.group(0).decode()))
+            for marker in MARKER.finditer(data):
+                marker = marker.group(0).decode("utf-8", "backslashreplace").rstrip("\r")
+                print("text %s: a template marker left: %s" % (rel, marker))
             body, ends = lines_of(data)
             digest = hashlib.sha256("\n".join(body).encode() + b"\n").hexdigest()
             if digest in canonical:
@@ -126,7 +135,7 @@ def texts(root, licences, tree):
                 for own in (os.path.join(folder, base), base):
                     if os.path.isfile(os.path.join(tree, own)):
                         same = open(os.path.join(tree, own), "rb").read() == data
-                        print("text %s: %s" % (rel, ("the source tree's %s, byte for byte" if same
+                        print("text %s: %s" % (rel, ("the source tree's %s, byte for byte, line ends " + ends if same
                                                      else "not the source tree's %s") % own))
                         break
                 else:
@@ -251,23 +260,61 @@ def placeholders(release, version, names):
 
 
 TAG = re.compile(r"^\[([^\]]+)\] ")
+# A line of a view: its section, then what the view says, each kind with
+# all its fields. A release file's: a control field or the RPM's header
+# ("field NAME: VALUE", "field  CONTINUATION", "field NAME| LINE"), a text
+# ("text PATH: WHAT" or "text PATH| LINE"), the SBOM ("sbom PATH = VALUE",
+# or "sbom: WHAT"), the tarball's first entry, or a member ("MODE OWNER
+# PATH [FLAGS]", the owner "user/group" or "-"); a program's ("program",
+# "static-program", ...): "PROPERTY: VALUE".
+SECTION = re.compile(r"([a-z][a-z0-9]*(?:-[a-z0-9]+)*) (.*)$")
+FILE_LINE = re.compile(r"field ([A-Za-z][A-Za-z0-9-]*(: |\| ).*| \S.*)|text \S.*?(: \S|\| ).*|sbom( \S+ = \S.*|: \S.*)"
+                       r"|first entry: \S.*|[-dlcbps][-rwxsStT]{9} ([a-z_][a-z0-9_-]*/[a-z_][a-z0-9_-]*|-) \S.*")
+PROGRAM_LINE = re.compile(r"[A-Za-z][A-Za-z0-9 ()]*: \S.*")
+
+
+def line_error(line):
+    """What is wrong with a line of a view, or None."""
+    m = SECTION.fullmatch(line)
+    if not m:
+        return "it has no section"
+    section, rest = m.groups()
+    if section == "program" or section.endswith("-program"):
+        return None if PROGRAM_LINE.fullmatch(rest) else "it is no \"PROPERTY: VALUE\" of a program"
+    if FILE_LINE.fullmatch(rest):
+        return None
+    return "it is no field, text, SBOM field, first entry or member (MODE OWNER PATH) of a release file"
 
 
 def read_record(record):
-    targets, lines = [], []
-    for line in open(record, encoding="utf-8"):
+    """The targets of a record and its lines, each with the targets that it
+    holds for (None: every one). A line that is not a line of a view, or
+    whose brackets name a target that the record does not, stops: it would
+    hold for no target, or say what no view says, and be checked by none."""
+    targets, lines, malformed = None, [], []
+    for number, line in enumerate(open(record, encoding="utf-8"), 1):
         line = line.rstrip("\n")
         if line.startswith("# targets:"):
             targets = line.split(":", 1)[1].split()
-        elif line.startswith("#"):
             continue
-        else:
-            m = TAG.match(line)
-            if m:
-                lines.append((set(m.group(1).split()), line[m.end():]))
-            else:
-                lines.append((None, line))
-    return targets, lines
+        if line.startswith("#"):
+            continue
+        tags = None
+        m = TAG.match(line)
+        if m:
+            tags, line = set(m.group(1).split()), line[m.end():]
+        lines.append((number, tags, line))
+    if lines and not targets:
+        sys.exit("record.py: %s has no line \"# targets: TARGET...\" that names its targets" % record)
+    for number, tags, line in lines:
+        why = line_error(line)
+        if tags is not None and not tags <= set(targets):
+            why = "its brackets name %s, which \"# targets:\" does not" % " ".join(sorted(tags - set(targets)))
+        if why:
+            malformed.append("%s, line %d: %s, which is no line of a record: %s" % (record, number, line, why))
+    if malformed:
+        sys.exit("record.py: " + "\nrecord.py: ".join(malformed))
+    return targets or [], [(tags, line) for _, tags, line in lines]
 
 
 def holds(tags, target):
@@ -306,6 +353,10 @@ def merge(record, target, view):
     hold for the target alone."""
     targets, lines = read_record(record) if os.path.exists(record) else ([], [])
     new = open(view, encoding="utf-8").read().splitlines()
+    wrong = ["%s, line %d: %s: %s" % (view, n, line, line_error(line))
+             for n, line in enumerate(new, 1) if line_error(line)]
+    if wrong:
+        sys.exit("record.py: the view holds lines that are no lines of a record:\n" + "\n".join(wrong))
     everyone = set(targets) | {target}
     out = []
     matcher = difflib.SequenceMatcher(None, [line for _, line in lines], new, autojunk=False)
