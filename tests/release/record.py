@@ -240,7 +240,7 @@ def placeholders(release, version, names):
         # changes: the check of the package holds it to its program's.
         line = re.sub(r"(?<=\.build-id/)[0-9a-f]{2}/[0-9a-f]{38}(?=\.debug)", "{{build-id:0:2}}/{{build-id:2}}", line)
         line = re.sub(r"(?<=\.build-id/)[0-9a-f]{2}(?=/?(?:\s|$))", "{{build-id:0:2}}", line)
-        line = re.sub(r"(?<![0-9A-Za-z])[0-9a-f]{40}(?![0-9A-Za-z])", "{{build-id}}", line)
+        line = re.sub(r"(?<=field Build-Ids: )[0-9a-f]{40}$|(?<=debuginfo\(build-id\) = )[0-9a-f]{40}$", "{{build-id}}", line)
         if "referenceLocator = \"pkg:" in line:
             line = line.replace("@" + urllib.parse.quote(version, safe=""), "@{{VERSION}}")
         for pattern, placeholder in words:
@@ -269,7 +269,7 @@ TAG = re.compile(r"^\[([^\]]+)\] ")
 # "static-program", ...): "PROPERTY: VALUE".
 SECTION = re.compile(r"([a-z][a-z0-9]*(?:-[a-z0-9]+)*) (.*)$")
 FILE_LINE = re.compile(r"field ([A-Za-z][A-Za-z0-9-]*(: |\| ).*| \S.*)|text \S.*?(: \S|\| ).*|sbom( \S+ = \S.*|: \S.*)"
-                       r"|first entry: \S.*|[-dlcbps][-rwxsStT]{9} ([a-z_][a-z0-9_-]*/[a-z_][a-z0-9_-]*|-) \S.*")
+                       r"|first entry: \S.*|needs: \S+ \S+|[-dlcbps][-rwxsStT]{9} ([a-z_][a-z0-9_-]*/[a-z_][a-z0-9_-]*|-) \S.*")
 PROGRAM_LINE = re.compile(r"[A-Za-z][A-Za-z0-9 ()]*: \S.*")
 
 
@@ -283,7 +283,7 @@ def line_error(line):
         return None if PROGRAM_LINE.fullmatch(rest) else "it is no \"PROPERTY: VALUE\" of a program"
     if FILE_LINE.fullmatch(rest):
         return None
-    return "it is no field, text, SBOM field, first entry or member (MODE OWNER PATH) of a release file"
+    return "it is no field, text, SBOM field, first entry, need (LIBRARY VERSION) or member (MODE OWNER PATH) of a release file"
 
 
 def read_record(record):
