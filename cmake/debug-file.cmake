@@ -23,4 +23,6 @@ file(CHMOD "${debug}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(SHA256 "${debug}" sum)
 get_filename_component(name "${debug}" NAME)
 file(WRITE "${debug}.sha256" "${sum}  ${name}\n")
+# A file that cpack made, as the SBOM's script (the last) takes it.
+list(APPEND CPACK_ARGOP_MADE_FILES "${debug}")
 message(STATUS "- debug information: ${debug} generated.")
