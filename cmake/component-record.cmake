@@ -10,7 +10,14 @@
 # package is built from its own source package out of the source that it
 # names in Built-Using, and the scripts of that build are part of the
 # component's complete source.
-set(argop_component_fields source version link name licence packages files copyright origin built)
+# PARTS says how each of FILES was taken, and from where:
+# "FILE|LINK|PACKAGE|LICENCE" for each, comma-separated, where LINK is
+# "static" or "dynamic", PACKAGE the binary package (name=version), or the
+# builder's path, that gave it, and LICENCE its own: so a source that the
+# program is linked against at run time names the files that the program
+# holds of it all the same (its start files, libc_nonshared.a's members,
+# each member by its name there), with their package.
+set(argop_component_fields source version link name licence packages files copyright origin built parts)
 
 # Sets OUT to the line of the record that holds the VALUE of each field, in
 # the fields' order.
@@ -64,4 +71,52 @@ function(argop_component_licences out unknown)
     list(JOIN licences " AND " licences)
     set(${out} "${licences}" PARENT_SCOPE)
     set(${unknown} ${none} PARENT_SCOPE)
+endfunction()
+
+# Sets part_files, part_packages and part_licence to what the program holds
+# of the component last read (component_parts) as LINK says, static or
+# dynamic: the files, space-separated, the packages that gave them, and
+# their licences as one SPDX expression (NOASSERTION where one is not
+# known); each empty where it holds nothing so.
+function(argop_component_part link)
+    set(files "")
+    set(packages "")
+    set(licences "")
+    set(none OFF)
+    string(REPLACE "," ";" parts "${component_parts}")
+    foreach(part IN LISTS parts)
+        string(REPLACE "|" ";" fields "${part}")
+        list(LENGTH fields count)
+        if(NOT count EQUAL 4)
+            message(FATAL_ERROR "A part of a line of the record is FILE|LINK|PACKAGE|LICENCE, and this one is ${part}")
+        endif()
+        list(GET fields 1 how)
+        if(NOT how STREQUAL link)
+            continue()
+        endif()
+        list(GET fields 0 file)
+        list(GET fields 2 package)
+        list(GET fields 3 licence)
+        list(APPEND files "${file}")
+        if(NOT package IN_LIST packages)
+            list(APPEND packages "${package}")
+        endif()
+        if(licence STREQUAL "NOASSERTION")
+            set(none ON)
+        else()
+            string(REPLACE " AND " ";" licence "${licence}")
+            list(APPEND licences ${licence})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES licences)
+    list(JOIN licences " AND " licences)
+    if(none)
+        set(licences NOASSERTION)
+    endif()
+    list(SORT packages)
+    list(JOIN files " " files)
+    list(JOIN packages " " packages)
+    set(part_files "${files}" PARENT_SCOPE)
+    set(part_packages "${packages}" PARENT_SCOPE)
+    set(part_licence "${licences}" PARENT_SCOPE)
 endfunction()

@@ -41,6 +41,8 @@ if(CPACK_GENERATOR STREQUAL "TGZ")
                     COMMAND_ERROR_IS_FATAL ANY)
     file(CHMOD "${debug}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     argop_debug_checksum("${debug}")
+    # A file that cpack made, as the SBOM's script (the last) takes it.
+    list(APPEND CPACK_ARGOP_MADE_FILES "${debug}")
     return()
 endif()
 

@@ -28,12 +28,16 @@
 # and there the entry that a row names for the file is the file's source.
 # The record has one line a source package and link, tab-separated:
 #
-#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT ORIGIN BUILT
+#   SOURCE VERSION LINK COMPONENT LICENCE PACKAGES FILES COPYRIGHT ORIGIN BUILT PARTS
 #
 # (the order of cmake/component-record.cmake). LINK is "static" or
 # "dynamic"; PACKAGES the binary packages (name=version) that provided the
 # files; FILES what the link took from them; BUILT the own source packages
-# of those packages where they are not SOURCE (a cross package's), or "-". A file that no package holds
+# of those packages where they are not SOURCE (a cross package's), or "-";
+# PARTS each of those files with how it was taken, its package and its
+# licence, so that what a program linked against a shared library still
+# holds of it statically is known (there each member of an archive by its
+# name). A file that no package holds
 # (a library of the builder's own, given with -L) is recorded as the
 # builder's, by its path and SHA-256, with no licence asserted and a
 # warning: whoever ships the program knows what it is, and the release
@@ -284,6 +288,7 @@ foreach(entry IN LISTS taken)
         list(APPEND built_${key} "${built}")
     endif()
     # Members count by archive: libc.a(550).
+    set(file "${name}")
     if(member)
         string(MAKE_C_IDENTIFIER "${name}" archive_id)
         set(count 0)
@@ -291,12 +296,22 @@ foreach(entry IN LISTS taken)
             set(count "${members_${key}_${archive_id}}")
         endif()
         math(EXPR members_${key}_${archive_id} "${count} + 1")
-        if(NOT "${name}(*)" IN_LIST files_${key})
-            list(APPEND files_${key} "${name}(*)")
-        endif()
-    elseif(NOT name IN_LIST files_${key})
-        list(APPEND files_${key} "${name}")
+        list(APPEND member_names_${key}_${archive_id} "${member}")
+        set(file "${name}(*)")
     endif()
+    if(NOT file IN_LIST files_${key})
+        list(APPEND files_${key} "${file}")
+    endif()
+    # How the program holds the file, the package that gave it and its own
+    # licences (an archive's, those of the members taken), for PARTS.
+    string(MAKE_C_IDENTIFIER "${file}" file_id)
+    set(part_link_${key}_${file_id} "${kind}")
+    set(part_package_${key}_${file_id} "${binary}")
+    foreach(licence IN LISTS licences)
+        if(NOT licence IN_LIST part_licences_${key}_${file_id})
+            list(APPEND part_licences_${key}_${file_id} "${licence}")
+        endif()
+    endforeach()
 endforeach()
 
 # A source's start files go with what the program holds of it statically,
@@ -355,16 +370,38 @@ foreach(entry IN LISTS lines)
     list(GET parts 0 source)
     list(GET parts 1 version)
     set(files "")
+    set(parts "")
     foreach(file IN LISTS files_${key})
+        string(MAKE_C_IDENTIFIER "${file}" file_id)
+        set(shown "${file}")
         if(file MATCHES "^(.*)\\(\\*\\)$")
             set(archive "${CMAKE_MATCH_1}")
             string(MAKE_C_IDENTIFIER "${archive}" archive_id)
-            list(APPEND files "${archive}(${members_${key}_${archive_id}})")
-        else()
-            list(APPEND files "${file}")
+            set(shown "${archive}(${members_${key}_${archive_id}})")
         endif()
+        list(APPEND files "${shown}")
+        set(part_licence "")
+        list(JOIN part_licences_${key}_${file_id} " AND " part_licence)
+        if("NOASSERTION" IN_LIST part_licences_${key}_${file_id})
+            set(part_licence NOASSERTION)
+        endif()
+        # What a program linked against a source's shared library holds of
+        # it statically (libc_nonshared.a's members) is few: each member by
+        # its name.
+        set(named "${shown}")
+        if(link_${key} STREQUAL "dynamic" AND file MATCHES "^(.*)\\(\\*\\)$")
+            set(named "")
+            foreach(member IN LISTS member_names_${key}_${archive_id})
+                list(APPEND named "${archive}(${member})")
+            endforeach()
+        endif()
+        foreach(part IN LISTS named)
+            list(APPEND parts "${part}|${part_link_${key}_${file_id}}|${part_package_${key}_${file_id}}|${part_licence}")
+        endforeach()
     endforeach()
     list(SORT files)
+    list(SORT parts)
+    list(JOIN parts "," parts)
     list(SORT packages_${key})
     list(JOIN licences_${key} " AND " licence)
     if("NOASSERTION" IN_LIST licences_${key})
@@ -378,7 +415,7 @@ foreach(entry IN LISTS lines)
         list(JOIN built_${key} " " built)
     endif()
     argop_component_line(line "${source}" "${version}" "${link_${key}}" "${name_${key}}" "${licence}" "${packages}" "${files}"
-                         "${holders_${key}}" "${origin_${key}}" "${built}")
+                         "${holders_${key}}" "${origin_${key}}" "${built}" "${parts}")
     string(APPEND text "${line}\n")
 endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")

@@ -81,8 +81,28 @@ if(argop_elf_hardening)
     set(CPACK_ARGOP_BINARY_DIR "${PROJECT_BINARY_DIR}")
     set(CPACK_ARGOP_OBJCOPY "${CMAKE_OBJCOPY}")
 endif()
-# Beside each release file, its SBOM, made from the file as it finally is.
+# Beside each file that cpack makes, its SBOM, made from the file as it
+# finally is; a script before it names the files that it made beside the
+# packages in CPACK_ARGOP_MADE_FILES. The SBOMs name the tools that built
+# the files, each by its role: the compiler, binutils (the linker), CMake,
+# dpkg (whose dpkg-query made the record of the link) and rpm.
 list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/sbom.cmake")
+set(CPACK_ARGOP_MADE_FILES "")
+# The linker is the one that the compiler runs (clang's is GNU ld, whatever
+# CMAKE_LINKER found), by its path, or by its name on the PATH.
+set(argop_ld "")
+if(NOT MSVC)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-prog-name=ld OUTPUT_VARIABLE argop_ld
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(argop_ld AND NOT IS_ABSOLUTE "${argop_ld}")
+        find_program(ARGOP_LD_OF_THE_COMPILER "${argop_ld}")
+        set(argop_ld "${ARGOP_LD_OF_THE_COMPILER}")
+    endif()
+endif()
+set(CPACK_ARGOP_TOOLS "compiler=${CMAKE_CXX_COMPILER}" "binutils=${argop_ld}" "cmake=${CMAKE_COMMAND}")
+if(ARGOP_COMPONENTS)
+    list(APPEND CPACK_ARGOP_TOOLS "dpkg=${ARGOP_DPKG_QUERY}")
+endif()
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -138,6 +158,7 @@ else()
     endif()
     if(ARGOP_RPM_ARCH)
         list(APPEND CPACK_GENERATOR RPM)
+        list(APPEND CPACK_ARGOP_TOOLS "rpm=${ARGOP_RPMBUILD}")
     endif()
 endif()
 

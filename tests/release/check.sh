@@ -314,8 +314,9 @@ program_needs() { # PROGRAM
 }
 
 # The view of one release file, or of the program in it: KIND is deb,
-# rpm, tarball, zip or program (FILE's program at PATH, with SYMBOLS, a
-# file of its build that names its functions, where it is stripped).
+# rpm, tarball, zip, program (FILE's program at PATH, with SYMBOLS, a file
+# of its build that names its functions, where it is stripped), or sbom for
+# a file whose SBOM is all its view.
 view() { # KIND FILE VERSION [OBJDUMP [PATH [SYMBOLS]]]
     local kind=$1 file=$2 version=$3 x=$work/view
     rm -rf "$x" && mkdir -p "$x"
@@ -360,6 +361,11 @@ field Packager: %{PACKAGER}\n%|PREFIXES?{[field Prefix: %{PREFIXES}\n]}:{field P
         # The program as the release file holds it, at PATH in it.
         unpack "$file" "$x"
         program_view "$x/$5" "$4" "${@:6}"
+        return
+        ;;
+    sbom)
+        # A file whose record is its SBOM alone: the debug file.
+        python3 "$here/record.py" sbom "$file"
         return
         ;;
     esac
@@ -505,16 +511,29 @@ if what == "sbom-of-another-file":
         for c in p.get("checksums", []):
             c["checksumValue"] = "0" * 64
 elif what == "sbom-without-a-component":
-    dropped = doc["packages"].pop()
+    # The last of the components, and its relationship.
+    dropped = [p for p in doc["packages"] if p.get("primaryPackagePurpose") == "LIBRARY"][-1]
+    doc["packages"].remove(dropped)
     doc["relationships"] = [r for r in doc["relationships"] if dropped["SPDXID"] not in r.values()]
 elif what == "sbom-of-another-version":
-    doc["packages"][-1]["versionInfo"] = "0.0-0"
+    [p for p in doc["packages"] if p.get("primaryPackagePurpose") == "LIBRARY"][-1]["versionInfo"] = "0.0-0"
 elif what == "sbom-of-another-licence":
     doc["packages"][1]["licenseDeclared"] = "MIT"
 elif what == "sbom-of-another-purl":
     doc["packages"][1]["externalRefs"][0]["referenceLocator"] = "pkg:deb/debian/other@1.0"
 elif what == "sbom-of-another-supplier":
     doc["packages"][1]["supplier"] = "Organization: Someone Else"
+elif what == "sbom-of-a-runtime-dependency":
+    # The shared C library as a dependency at run time, as SPDX 2.2's
+    # readers took it, not the library that argop dynamically links.
+    dynamic = [r for r in doc["relationships"] if r["relationshipType"] == "DYNAMIC_LINK"]
+    if not dynamic:
+        sys.exit("check.sh: the SBOM names no DYNAMIC_LINK to break")
+    for r in dynamic:
+        r.update(spdxElementId=r["relatedSpdxElement"], relationshipType="RUNTIME_DEPENDENCY_OF",
+                 relatedSpdxElement=r["spdxElementId"])
+elif what == "sbom-of-another-tool-version":
+    [p for p in doc["packages"] if p["SPDXID"] == "SPDXRef-Tool-compiler"][0]["versionInfo"] = "0.0-0"
 elif what == "sbom-not-spdx":
     del doc["spdxVersion"]
     doc["packages"][0]["SPDXID"] = "not an SPDX id"
@@ -1333,52 +1352,187 @@ debug-package) # PACKAGE DEBUG-PACKAGE SOURCE-ROOT|- [EMULATOR...]
     [[ $sources == - ]] || "$0" debug-sources "$file" "$sources"
     echo "${debug##*/} holds the debug information of ${package##*/}'s program, build ID $id, where gdb finds it"
     ;;
-sbom) # RELEASE-FILE SCHEMA
+sbom) # RELEASE-FILE SCHEMA [RECORD]
     # The SBOM beside the release file is SPDX 2.3 as its schema has it,
-    # and each component's version is that of a Debian source package that
-    # a package on this machine was made from; what it names is in the
-    # record.
+    # and describes that file, by its name and SHA-256. Each component's
+    # version is that of a Debian source package that a package on this
+    # machine was made from, and each build tool's that of a Debian package
+    # installed here; argop holds each component as a STATIC_LINK or a
+    # DYNAMIC_LINK, and each tool is BUILD_TOOL_OF argop. Given the record
+    # of the link of the file's program (components.txt), the components are
+    # the record's: each part with its files, how it is linked, its
+    # licence, and, for a file that no Debian package holds, no licence and
+    # no supplier asserted (NOASSERTION), as the record has it.
     need python3 dpkg-query
     [[ -e $1.spdx.json ]] || { echo "${1##*/} has no SBOM beside it" >&2; exit 1; }
     dpkg-query -W -f='${source:Package} ${source:Version}\n${Built-Using}\n' |
         sed 's/, /\n/g' | sed 's/ (= / /; s/)$//' | sort -u >"$work/known"
+    dpkg-query -W -f='${Package} ${Version}\n' | sort -u >"$work/installed"
     licence=""
     [[ $1 != *.rpm ]] || licence=$(rpm -qp --qf '%{LICENSE}' "$1")
-    python3 - "$1.spdx.json" "$2" "$work/known" "$licence" <<'PY'
-import hashlib, json, os, sys
+    python3 - "$1" "$2" "$work/known" "$licence" "${3:-}" "$work/installed" <<'PY'
+import hashlib, json, os, re, sys
 import jsonschema
-doc = json.load(open(sys.argv[1]))
+release, schema, known, rpm_licence, record, installed = sys.argv[1:7]
+sbom = release + ".spdx.json"
+doc = json.load(open(sbom))
 try:
-    jsonschema.validate(doc, json.load(open(sys.argv[2])))
+    jsonschema.validate(doc, json.load(open(schema)))
 except jsonschema.ValidationError as e:
-    sys.exit("%s is no SPDX 2.3 document: %s" % (sys.argv[1], e.message))
+    sys.exit("%s is no SPDX 2.3 document: %s" % (sbom, e.message))
 if doc.get("spdxVersion") != "SPDX-2.3":
-    sys.exit("%s is %s, not SPDX-2.3" % (sys.argv[1], doc.get("spdxVersion")))
-known = set(open(sys.argv[3]).read().splitlines())
-described = set(doc.get("documentDescribes", []))
+    sys.exit("%s is %s, not SPDX-2.3" % (sbom, doc.get("spdxVersion")))
+known = set(open(known).read().splitlines())
+installed = set(open(installed).read().splitlines())
+packages = {p["SPDXID"]: p for p in doc["packages"]}
+described = doc.get("documentDescribes", [])
+if len(described) != 1 or described[0] not in packages:
+    sys.exit("%s describes %s, not one package of its own" % (sbom, described))
+argop = packages[described[0]]
+name = os.path.basename(release)
+sha = hashlib.sha256(open(release, "rb").read()).hexdigest()
+sums = [c["checksumValue"] for c in argop.get("checksums", []) if c["algorithm"] == "SHA256"]
+if argop.get("packageFileName") != name or sums != [sha]:
+    sys.exit("%s describes %s, SHA-256 %s, not %s, whose SHA-256 is %s"
+             % (sbom, argop.get("packageFileName"), sums, name, sha))
+links, tools = {}, set()
+for r in doc.get("relationships", []):
+    kind, a, b = r["relationshipType"], r["spdxElementId"], r["relatedSpdxElement"]
+    if kind in ("STATIC_LINK", "DYNAMIC_LINK") and a == argop["SPDXID"]:
+        links[b] = kind
+    elif kind == "BUILD_TOOL_OF" and b == argop["SPDXID"]:
+        tools.add(a)
+    elif kind != "DESCRIBES" or a != "SPDXRef-DOCUMENT":
+        sys.exit("%s says %s %s %s: argop holds a component by STATIC_LINK or DYNAMIC_LINK, and a tool is "
+                 "BUILD_TOOL_OF argop" % (sbom, a, kind, b))
+static = [packages[i] for i in links if links[i] == "STATIC_LINK"]
+if argop.get("primaryPackagePurpose") == "SOURCE" and links:
+    sys.exit("%s describes a source package, which links nothing, and names %s" % (sbom, sorted(links)))
+if rpm_licence:
+    # What the package says its program is under; not known, where a
+    # part that it holds is under no licence known.
+    unknown = any(q.get("licenseDeclared") == "NOASSERTION" for q in static)
+    if argop.get("licenseConcluded") != ("NOASSERTION" if unknown else rpm_licence):
+        sys.exit("%s says %s is under %s, and the package's License says %s"
+                 % (sbom, argop["name"], argop.get("licenseConcluded"), rpm_licence))
 for p in doc["packages"]:
-    if p["SPDXID"] in described:
-        # What the package says its program is under, where it says so;
-        # not known, where a part of it is under no licence known.
-        unknown = any(q.get("licenseDeclared") == "NOASSERTION" for q in doc["packages"])
-        if sys.argv[4] and p.get("licenseConcluded") != ("NOASSERTION" if unknown else sys.argv[4]):
-            sys.exit("%s says %s is under %s, and the package's License says %s"
-                     % (sys.argv[1], p["name"], p.get("licenseConcluded"), sys.argv[4]))
+    if p is argop:
         continue
-    if p["SPDXID"].startswith("SPDXRef-Builder-"):
+    if p["SPDXID"] not in links and p["SPDXID"] not in tools:
+        sys.exit("%s names %s, which argop neither holds nor was built with" % (sbom, p["SPDXID"]))
+    builder = p.get("supplier") != "Organization: Debian"
+    if p["SPDXID"] in tools:
+        if not builder and "%s %s" % (p["name"], p.get("versionInfo")) not in installed:
+            sys.exit("%s names the tool %s %s, which is not installed here" % (sbom, p["name"], p.get("versionInfo")))
+        print("built with %s %s: %s" % (p["name"], p.get("versionInfo", "(the builder's own)"), p.get("summary")))
+        continue
+    if p["SPDXID"].startswith("SPDXRef-Builder-") or builder:
         # A file of the builder's own, by its checksum: the file itself,
-        # where it is still there.
+        # where it is still there; from nobody known, under no licence
+        # known.
         path = p.get("sourceInfo", "").replace("the builder's own file ", "").split(", which")[0]
         sums = [c["checksumValue"] for c in p.get("checksums", []) if c["algorithm"] == "SHA256"]
         if os.path.exists(path) and sums != [hashlib.sha256(open(path, "rb").read()).hexdigest()]:
-            sys.exit("%s names %s with another SHA-256 than it has" % (sys.argv[1], path))
+            sys.exit("%s names %s with another SHA-256 than it has" % (sbom, path))
+        for field in ("licenseDeclared", "licenseConcluded"):
+            if p.get(field) != "NOASSERTION":
+                sys.exit("%s gives the builder's own %s the %s %s, where its record asserts none (NOASSERTION)"
+                         % (sbom, p["name"], field, p.get(field)))
+        if p.get("supplier") not in ("NOASSERTION", argop.get("supplier")):
+            sys.exit("%s gives the builder's own %s the supplier %s, and no Debian package holds it"
+                     % (sbom, p["name"], p.get("supplier")))
+        if p["SPDXID"] in links and links[p["SPDXID"]] == "STATIC_LINK" and argop.get("licenseConcluded") != "NOASSERTION":
+            sys.exit("%s says argop is under %s, and holds the builder's own %s, under no licence known"
+                     % (sbom, argop.get("licenseConcluded"), p["name"]))
         print("%s: the builder's own, %s" % (p["name"], path))
         continue
     if "%s %s" % (p["name"], p.get("versionInfo")) not in known:
-        sys.exit("%s names %s %s, which no package here was made from" % (sys.argv[1], p["name"], p.get("versionInfo")))
-    print("%s %s: %s" % (p["name"], p["versionInfo"], p.get("licenseDeclared")))
+        sys.exit("%s names %s %s, which no package here was made from" % (sbom, p["name"], p.get("versionInfo")))
+    print("%s %s, %s: %s" % (p["name"], p["versionInfo"], links[p["SPDXID"]], p.get("licenseDeclared")))
+if not record:
+    sys.exit(0)
+# The record's view: each line's parts, by how they are linked, as the
+# SBOM names them (COMPONENT: FILES), with their licence and packages.
+want = {}
+for line in open(record, encoding="utf-8").read().splitlines():
+    f = line.split("\t")
+    if len(f) != 10:
+        sys.exit("%s: a line of the record has 10 fields, and this one %d: %s" % (record, len(f), line))
+    source, version, link, component, licence, binaries, files, holders, origin, parts = f
+    if origin == "builder":
+        want[("builder", source, version)] = (f"{component}: {files}", "STATIC_LINK" if link == "static" else "DYNAMIC_LINK",
+                                              "NOASSERTION", binaries)
+        continue
+    for how, spdx in (("dynamic", "DYNAMIC_LINK"), ("static", "STATIC_LINK")):
+        taken = [part.split("|") for part in parts.split(",") if part.split("|")[1] == how]
+        if not taken:
+            continue
+        terms = []
+        for part in taken:
+            for term in part[3].split(" AND "):
+                if term not in terms:
+                    terms.append(term)
+        part_licence = "NOASSERTION" if "NOASSERTION" in terms else " AND ".join(terms)
+        want[(how, source, version)] = (f"{component}: {' '.join(p[0] for p in taken)}", spdx, part_licence,
+                                        sorted({p[2] for p in taken}))
+got = {}
+for p in doc["packages"]:
+    if p["SPDXID"] not in links:
+        continue
+    builder = p["SPDXID"].startswith("SPDXRef-Builder-")
+    how = "builder" if builder else "dynamic" if links[p["SPDXID"]] == "DYNAMIC_LINK" else "static"
+    version = p["checksums"][0]["checksumValue"] if builder else p.get("versionInfo")
+    info = p.get("sourceInfo", "")
+    binaries = info.replace("the builder's own file ", "").split(", which")[0] if builder else \
+        sorted(re.sub(r"^.*?, from the Debian packages? ", "", info).split(", "))
+    got[(how, p["name"], version)] = (p.get("summary"), links[p["SPDXID"]], p.get("licenseDeclared"), binaries)
+    if not builder and p.get("supplier") != "Organization: Debian":
+        sys.exit("%s gives %s the supplier %s, and the record says Debian's" % (sbom, p["name"], p.get("supplier")))
+for key in sorted(set(want) | set(got)):
+    if want.get(key) != got.get(key):
+        sys.exit("%s names %s %s %s as %s, and the record of its link says %s"
+                 % (sbom, key[0], key[1], key[2], got.get(key), want.get(key)))
+print("every part of the record %s, as the record says" % record)
 PY
-    echo "${1##*/}.spdx.json is SPDX 2.3, and names the versions that were linked"
+    echo "${1##*/}.spdx.json is SPDX 2.3, describes ${1##*/}, and names the versions that were linked and the tools that built it"
+    ;;
+builder-sbom) # MODE BUILD LINK-RECORD SBOM-SCRIPT SCHEMA CMAKE ARGS...
+    # A C library of the builder's own, as a link given -L DIR takes it:
+    # the static program's map (BUILD/argop_static.map), with a copy of its
+    # libc.a in place of the system's, recorded by LINK-RECORD (CMAKE with
+    # ARGS), and the SBOM that SBOM-SCRIPT writes from that record for a
+    # release file: it names the copy as the record does, from no Debian
+    # package, under no licence asserted and with no supplier known
+    # (NOASSERTION), and argop's program under no licence known. MODE
+    # as-made checks that SBOM; as-debians a copy of it that gives the copy
+    # argop's licence and Debian as its supplier, which the check fails.
+    mode=$1 build=$2 link_record=$3 sbom_script=$4 schema=$5 cmake=$6
+    shift 6
+    libc=$(grep -m1 -o '^/[^(]*/libc[.]a' "$build/argop_static.map" || true)
+    [[ -n $libc ]] || { echo "$build/argop_static.map names no libc.a" >&2; exit 1; }
+    mkdir "$work/own" "$work/out"
+    cp "$libc" "$work/own/libc.a"
+    sed "s|$libc|$work/own/libc.a|g" "$build/argop_static.map" >"$work/argop.map"
+    "$cmake" "$@" -DMAP="$work/argop.map" -DOUT="$work/record" -P "$link_record" >"$work/said" 2>&1 ||
+        { cat "$work/said" >&2; exit 1; }
+    grep -q "	builder	" "$work/record" || { echo "the record names no file of the builder's own" >&2; exit 1; }
+    release=$work/out/argop-0.0.0-linux-own.tar.gz
+    printf 'a release file\n' >"$release"
+    "$cmake" -DCPACK_PACKAGE_FILES="$release" -DCPACK_PACKAGE_DIRECTORY="$work/out" -DCPACK_PACKAGE_NAME=argop \
+        -DCPACK_PACKAGE_VERSION=0.0.0 -DCPACK_SOURCE_PACKAGE_FILE_NAME=argop-0.0.0 -DCPACK_GENERATOR=TGZ \
+        -DCPACK_ARGOP_COMPONENTS="$work/record" -DCPACK_ARGOP_TOOLS="cmake=$cmake" -P "$sbom_script" >/dev/null
+    if [[ $mode == as-debians ]]; then
+        python3 - "$release.spdx.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for p in doc["packages"]:
+    if p["SPDXID"].startswith("SPDXRef-Builder-"):
+        p.update(licenseConcluded="MIT", licenseDeclared="MIT", supplier="Organization: Debian")
+json.dump(doc, open(sys.argv[1], "w"), indent=2)
+PY
+    fi
+    "$0" sbom "$release" "$schema" "$work/record"
+    echo "the SBOM names $work/own/libc.a as the record does: the builder's own, with no licence or supplier asserted"
     ;;
 debug-sources) # DEBUG-FILE SOURCE-ROOT
     # Each source that the debug information names is a file of the source

@@ -26,8 +26,9 @@ architecture's names from its row of cmake/architectures.cmake ({{deb}},
 the version of a Debian package that is installed here under that name,
 {{sha256}} for the release file's own SHA-256, {{build-id}} for a debug
 package's build ID (split as {{build-id:0:2}}/{{build-id:2}} in its paths),
-and {{size}} for the .deb's
-Installed-Size, which check.sh leaves out of its view.
+{{compiler}} and {{compiler-source}} for the Debian package of the compiler
+and its source package, in the SBOM's package of the compiler, and {{size}}
+for the .deb's Installed-Size, which check.sh leaves out of its view.
 """
 import difflib
 import gzip
@@ -213,8 +214,23 @@ def placeholders(release, version, names):
         if names.get("homepage") else None
     debian = re.compile(r"(?<![\w.+-])([a-z0-9][a-z0-9+.-]*)( \(= |=| |@| = )(\"?)([0-9][0-9A-Za-z.+~:%-]*)")
     sbom_name = {}
+    # The compiler that built the file, the builder's choice (g++, clang++,
+    # a cross compiler), by its Debian package and source package, in the
+    # SBOM's package of it alone.
+    compiler_words = [(re.compile(r"(?<![\w.+-])%s(?![\w+-])" % re.escape(names[key])), "{{%s}}" % key)
+                      for key in ("compiler", "compiler-source") if names.get(key)]
+    compiler_package = None
+    # A build tool's package is the build machine's: the target's names
+    # stand for nothing in it.
+    tool_packages = set()
     for line in sys.stdin:
         line = line.rstrip("\n")
+        m = re.match(r"(\S+ sbom packages\[\d+\])\.SPDXID = \"SPDXRef-Tool-([a-z]+)\"$", line)
+        if m:
+            tool_packages.add(m.group(1) + ".")
+            if m.group(2) == "compiler":
+                compiler_package = m.group(1) + "."
+        tool = any(line.startswith(prefix) for prefix in tool_packages)
         if digest:
             line = line.replace(digest, "{{sha256}}")
         if homepage:
@@ -233,6 +249,9 @@ def placeholders(release, version, names):
             return m.group(0)
 
         line = debian.sub(version_of, line)
+        if compiler_package and line.startswith(compiler_package):
+            for pattern, placeholder in compiler_words:
+                line = pattern.sub(placeholder, line)
         # The version, a release's or a snapshot's, as it stands; in a purl
         # with its "+" escaped.
         line = re.sub(r"(?<![0-9A-Za-z.])%s(?![0-9A-Za-z])" % re.escape(version), "{{VERSION}}", line)
@@ -244,7 +263,8 @@ def placeholders(release, version, names):
         if "referenceLocator = \"pkg:" in line:
             line = line.replace("@" + urllib.parse.quote(version, safe=""), "@{{VERSION}}")
         for pattern, placeholder in words:
-            line = pattern.sub(placeholder, line)
+            if not tool:
+                line = pattern.sub(placeholder, line)
         # The day of the release: SOURCE_DATE_EPOCH's, in the man page's
         # title and foot and in the SBOM's time of creation.
         line = re.sub(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", "{{DATE}}", line)
@@ -338,11 +358,13 @@ HEAD = """# The reviewed record of what this kind of release file holds, as the 
 # {{VERSION}}, {{DATE}}, {{maintainer}}, {{homepage}} (the home page that the
 # build was given, or (none)), {{debian}} (the version of a Debian package
 # installed here), {{sha256}} (the file's own), {{build-id}} (a debug
-# package's, split {{build-id:0:2}}/{{build-id:2}} in its paths), {{size}}
-# (the .deb's Installed-Size, which the compiler decides) and the
-# architecture's names ({{deb}}, {{rpm}}, {{tarball}}, {{zip}}, {{manifest}},
-# {{triplet}}, from cmake/architectures.cmake) stand for what varies from
-# release to release or from target to target.
+# package's, split {{build-id:0:2}}/{{build-id:2}} in its paths),
+# {{compiler}} and {{compiler-source}} (the compiler's Debian package and its
+# source, in the SBOM's package of the compiler), {{size}} (the .deb's
+# Installed-Size, which the compiler decides) and the architecture's names
+# ({{deb}}, {{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}, from
+# cmake/architectures.cmake) stand for what varies from release to release
+# or from target to target.
 """
 
 
