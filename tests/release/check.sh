@@ -966,9 +966,9 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
     # exception; a shared library under the LGPL, which the program needs
     # at run time and does not hold.
     {
-        printf 'fakelibc\t2.0\tstatic\tA C library\tLGPL-2.1-or-later AND GPL-2.0\tfakelibc-dev-cross=2.0cross1\tlibc.a(3)\tIts holders\tdebian\tfakecross=5\n'
-        printf 'fakegcc\t1\tstatic\tA runtime\tGPL-3.0-or-later WITH GCC-exception-3.1\tfakegcc-dev=1\tlibgcc.a(1)\tIts holders\tdebian\t-\n'
-        printf 'fakeshared\t3\tdynamic\tA shared library\tLGPL-2.1-or-later\tfakeshared=3\tlibfake.so\tIts holders\tdebian\t-\n'
+        printf 'fakelibc\t2.0\tstatic\tA C library\tLGPL-2.1-or-later AND GPL-2.0\tfakelibc-dev-cross=2.0cross1\tlibc.a(3)\tIts holders\tdebian\tfakecross=5\tlibc.a(3)|static|fakelibc-dev-cross=2.0cross1|LGPL-2.1-or-later AND GPL-2.0\n'
+        printf 'fakegcc\t1\tstatic\tA runtime\tGPL-3.0-or-later WITH GCC-exception-3.1\tfakegcc-dev=1\tlibgcc.a(1)\tIts holders\tdebian\t-\tlibgcc.a(1)|static|fakegcc-dev=1|GPL-3.0-or-later WITH GCC-exception-3.1\n'
+        printf 'fakeshared\t3\tdynamic\tA shared library\tLGPL-2.1-or-later\tfakeshared=3\tlibfake.so\tIts holders\tdebian\t-\tlibfake.so|dynamic|fakeshared=3|LGPL-2.1-or-later\n'
     } >"$work/record"
     # Held-back tarballs, their notices this build's own with another C
     # library: one whose sources the archive holds; one whose C library it
