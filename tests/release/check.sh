@@ -1456,9 +1456,9 @@ if not record:
 want = {}
 for line in open(record, encoding="utf-8").read().splitlines():
     f = line.split("\t")
-    if len(f) != 10:
-        sys.exit("%s: a line of the record has 10 fields, and this one %d: %s" % (record, len(f), line))
-    source, version, link, component, licence, binaries, files, holders, origin, parts = f
+    if len(f) != 11:
+        sys.exit("%s: a line of the record has 11 fields, and this one %d: %s" % (record, len(f), line))
+    source, version, link, component, licence, binaries, files, holders, origin, built, parts = f
     if origin == "builder":
         want[("builder", source, version)] = (f"{component}: {files}", "STATIC_LINK" if link == "static" else "DYNAMIC_LINK",
                                               "NOASSERTION", binaries)
