@@ -992,9 +992,11 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
         (cd "$held" && sha256sum "$1.tar.gz" >"$1.tar.gz.sha256" && echo '{}' >"$1.tar.gz.spdx.json" &&
             echo debug >"$1.debug" && sha256sum "$1.debug" >"$1.debug.sha256")
     }
-    held argop-1-linux-whole 's/the Debian source package glibc [^ ]*$/the Debian source package fakelibc 2.0/
+    # The cross targets' notices name the package that built their C
+    # library: the fixture's name fakecross alone.
+    held argop-1-linux-whole '/^    built by: /d; s/the Debian source package glibc [^ ]*$/the Debian source package fakelibc 2.0/
         s/^    source:   the Debian source package fakelibc 2[.]0$/&\n    built by: the Debian source package fakecross 5/'
-    held argop-1-linux-elsewhere 's/the Debian source package glibc [^ ]*$/the Debian source package otherlibc 9/'
+    held argop-1-linux-elsewhere '/^    built by: /d; s/the Debian source package glibc [^ ]*$/the Debian source package otherlibc 9/'
     rm "$held/argop-1-linux-elsewhere.tar.gz.spdx.json"
     held argop-1-linux-unrecorded -
     grep -q 'built by: the Debian source package fakecross 5' "$work/argop-1-linux-whole/argop-1-linux-whole/THIRD-PARTY-NOTICES.txt"
