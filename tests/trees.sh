@@ -494,14 +494,16 @@ tagged-release)
     cmake --build "$work/build" >/dev/null
     suite "$work/build" -L package
     cd "$work/packages"
-    for made in *; do
-        [[ $made == _CPack_Packages || $made =~ ^argop[-_]"$base"[-_.] ]] || {
+    for made in * ../packages-unpublished/*; do
+        made=${made#../packages-unpublished/}
+        [[ $made == _CPack_Packages || $made =~ ^argop(-dbgsym|-debuginfo)?[-_]"$base"[-_.] ]] || {
             echo "$made is no file of argop $base" >&2; exit 1; }
     done
-    deb=$(echo argop_"$base"_*.deb) rpm=$(echo argop-"$base"-1.*.rpm) tarball=$(echo argop-"$base"-linux-*.tar.gz)
+    deb=$(echo argop_"$base"_*.deb) rpm=$(echo argop-"$base"-1.*.rpm) tarball=$(echo ../packages-unpublished/argop-"$base"-linux-*.tar.gz)
     [[ $(dpkg-deb -f "$deb" Version) == "$base" ]]
     [[ $(rpm -qp --qf '%{VERSION}-%{RELEASE}' "$rpm" 2>/dev/null) == "$base-1" ]]
-    [[ $(tar -tzf "$tarball" | head -1) == "${tarball%.tar.gz}/" ]]
+    top=${tarball##*/}
+    [[ $(tar -tzf "$tarball" | head -1) == "${top%.tar.gz}/" ]]
     [[ $(tar -tzf "argop-$base.tar.gz" | head -1) == "argop-$base/" ]]
     [[ $(tar -xOzf "argop-$base.tar.gz" "argop-$base/VERSION") == "$base" ]]
     dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/argop.1.gz | zcat |
@@ -644,23 +646,28 @@ relink-recipe)
     lacks=$(printf '%s\n' "${files[@]}" | grep -vx 'libc[.]a' | paste -sd, | sed 's/,/, /g')
     must_stop "ARGOP_STATIC_LIBC_DIR is $work/partial, which has no $lacks:" \
         cmake -S "$unpacked" -B "$work/partial-build" -DBUILD_TESTING=OFF -DARGOP_STATIC_LIBC_DIR="$work/partial"
-    # The recipe that gave the folder with -L alone: the start files came
-    # from the system, and build/argop took the copy of libc.a.
+    # The recipe that gave the folder with -L alone fails: build/argop,
+    # which argop_static's objects come from, took the copy of libc.a, or
+    # does not link at all with it (the same tree links it without the
+    # flag, above); and the check of the map fails a static program whose
+    # start files came from the system, as this build's own did.
     cmake -S "$unpacked" -B "$work/old" -DBUILD_TESTING=OFF -DCMAKE_EXE_LINKER_FLAGS="-L $lib" >/dev/null
-    cmake --build "$work/old" --target argop_static argop >/dev/null 2>&1
-    if took_from "$work/old/argop_static.map" "$lib" "${files[@]}" 2>"$work/old.said"; then
-        echo "the static program of a link given -L alone passed the check of its map" >&2
+    if ! cmake --build "$work/old" --target argop >"$work/old.link" 2>&1; then
+        echo "build/argop of a link given -L alone does not link"
+    elif untouched "$work/old/argop" "$work/old/argop.map" "$lib" "$work/expected" "${args[@]}" 2>"$work/old.said"; then
+        echo "the packages' program of a link given -L alone passed the check" >&2
+        exit 1
+    else
+        grep -F "was linked with $lib/libc.a" "$work/old.said"
+    fi
+    if took_from "$build/argop_static.map" "$lib" "${files[@]}" 2>"$work/old.said"; then
+        echo "the static program of a link that the folder was not given passed the check of its map" >&2
         exit 1
     fi
     for file in "${files[@]}"; do
-        [[ $file == *.a ]] || grep -E "^the link took /[^ ]*/$file, not $lib/$file\$" "$work/old.said"
+        grep -E "^the link took /[^ ]*/$file, not $lib/$file\$" "$work/old.said"
     done
-    if untouched "$work/old/argop" "$work/old/argop.map" "$lib" "$work/expected" "${args[@]}" 2>"$work/old.said"; then
-        echo "the packages' program of a link given -L alone passed the check" >&2
-        exit 1
-    fi
-    grep -F "was linked with $lib/libc.a" "$work/old.said"
-    echo "the link given -L alone fails both checks"
+    echo "the link given -L alone fails, and so does the check of a map of the system's files"
     ;;
 git-archive)
     # A tree from git archive, as distributions build from: the release
