@@ -9,8 +9,11 @@
 # The list is sha256sum's format, one file a line, by its path in the
 # folder, sorted bytewise, so that `sha256sum -c --ignore-missing
 # SHA256SUMS` checks what a user downloaded. It leaves out the list and its
-# signature, the per-file .sha256 files (each a checksum of one file in
-# the list) and cpack's staging folder. SHA256SUMS.asc is a detached,
+# signature and the per-file .sha256 files (each a checksum of one file in
+# the list); cpack's staging folder, copies of the files made on the way
+# (a static tarball's among them), is no part of the release and is
+# removed first, so that the folder is the release as it stands (the next
+# cpack makes it again). SHA256SUMS.asc is a detached,
 # ASCII-armoured signature of the list; a list made without a key leaves
 # no signature of an earlier one beside it.
 cmake_minimum_required(VERSION 3.25)
@@ -44,8 +47,9 @@ foreach(archive IN LISTS archives)
     endif()
 endforeach()
 
+file(REMOVE_RECURSE "${DIR}/_CPack_Packages")
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${DIR}" "${DIR}/*")
-list(FILTER files EXCLUDE REGEX "^(_CPack_Packages/|SHA256SUMS(\\.asc)?$)|\\.sha256$")
+list(FILTER files EXCLUDE REGEX "^(SHA256SUMS(\\.asc)?$)|\\.sha256$")
 list(SORT files)
 if(NOT files)
     message(FATAL_ERROR "${DIR} holds no release file to list: make the release files first.")

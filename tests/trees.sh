@@ -467,6 +467,7 @@ signed-release)
         "$2/tests/release/check.sh" verify-checksums "$3" "$SIGNER_KEYRING" | tail -1' \
         bash "$build" "$tree" "$packages"
     [[ -s $packages/SHA256SUMS.asc ]] || { echo "nothing was signed" >&2; exit 1; }
+    [[ ! -e $packages/_CPack_Packages ]] || { echo "cpack's staging folder is left in the release folder" >&2; exit 1; }
     for name in "${published[@]}"; do
         grep -qE "^[0-9a-f]{64}  $name\$" "$packages/SHA256SUMS" || { echo "SHA256SUMS does not list $name" >&2; exit 1; }
     done
