@@ -153,9 +153,9 @@ else()
         file(READ "${CPACK_RPM_CHANGELOG_FILE}" changelog)
         set(changelog "%changelog\n${changelog}")
     endif()
-    # A spec of the package's name, whose only package with files is its
+    # A recipe of the package's name, whose only package with files is its
     # -debuginfo one, so that the RPM names the package's source RPM.
-    file(WRITE "${work}/debuginfo.spec" "${CPACK_RPM_SPEC_MORE_DEFINE}
+    file(WRITE "${work}/debuginfo.rpmbuild" "${CPACK_RPM_SPEC_MORE_DEFINE}
 %define debug_package %{nil}
 %define _rpmfilename %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm
 Name: ${name}
@@ -188,7 +188,7 @@ ${link}
 
 ${changelog}")
     execute_process(COMMAND "${ARGOP_RPMBUILD}" -bb --quiet --define "_topdir ${work}/rpmbuild"
-                            --define "_rpmdir ${CPACK_PACKAGE_DIRECTORY}" --target "${arch}" "${work}/debuginfo.spec"
+                            --define "_rpmdir ${CPACK_PACKAGE_DIRECTORY}" --target "${arch}" "${work}/debuginfo.rpmbuild"
                     OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE failed)
     if(failed)
         message(FATAL_ERROR "rpmbuild could not make the -debuginfo RPM:\n${said}")

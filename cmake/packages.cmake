@@ -197,11 +197,11 @@ string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
 # An RPM as Fedora's review takes it: not relocatable (CPack gives every
 # package a Prefix unless told not to), and with no Group, Vendor or
 # Packager, which Fedora's guidelines leave to the distribution's build
-# system. CPack's spec names a Group and a Vendor, "unknown" where it has
-# none, so the RPM's spec is argop's, CPack's without those two
-# (packaging/rpm/argop.spec.in). The RPM's changelog names its maintainer.
+# system. CPack's recipe names a Group and a Vendor, "unknown" where it has
+# none, so the RPM's recipe is argop's, CPack's without those two
+# (packaging/rpm/argop.rpmbuild.in). The RPM's changelog names its maintainer.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
-set(CPACK_RPM_USER_BINARY_SPECFILE "${PROJECT_SOURCE_DIR}/packaging/rpm/argop.spec.in")
+set(CPACK_RPM_USER_BINARY_SPECFILE "${PROJECT_SOURCE_DIR}/packaging/rpm/argop.rpmbuild.in")
 # Which components each release file holds, and the source package's files.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake")
 

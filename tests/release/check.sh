@@ -1577,21 +1577,21 @@ rpm-lint) # RPM CONFIG
     rpmlint -c "$2" "$1" | tee "$work/lint"
     grep -q ' 0 errors, 0 warnings' "$work/lint"
     ;;
-rpm-spec-template) # CPACKRPM TEMPLATE
-    # argop's spec template is the one that CPack writes for a binary RPM
+rpm-recipe-template) # CPACKRPM TEMPLATE
+    # argop's recipe template is the one that CPack writes for a binary RPM
     # itself (in CPACKRPM, the CPackRPM.cmake of the CMake that builds),
     # less its Group and Vendor lines: every hook of CPack's is there, and
     # nothing but comments besides.
     awk '/GENERATE_USER_BINARY_SPECFILE_TEMPLATE OR NOT CPACK_RPM_USER_BINARY_SPECFILE/ { seek = 1 }
          seek && /file\(WRITE/ { on = 1; next } on && /^"$/ { exit } on' "$1" |
         sed 's/^ *"//; s/\\@/@/g' | grep -v -e '^#' -e '^[[:space:]]*$' -e '^Group:' -e '^Vendor:' >"$work/cpack" || true
-    [[ -s $work/cpack ]] || { echo "${1##*/} holds no spec template where this check looks for it" >&2; exit 1; }
+    [[ -s $work/cpack ]] || { echo "${1##*/} holds no recipe template where this check looks for it" >&2; exit 1; }
     grep -v -e '^#' -e '^[[:space:]]*$' "$2" >"$work/ours"
     if ! diff -u "$work/cpack" "$work/ours"; then
-        echo "${2##*/} is not CPack's spec without its Group and Vendor (- CPack's, + argop's)" >&2
+        echo "${2##*/} is not CPack's recipe without its Group and Vendor (- CPack's, + argop's)" >&2
         exit 1
     fi
-    echo "${2##*/} is CPack's spec without its Group and Vendor: $(wc -l <"$work/ours") lines"
+    echo "${2##*/} is CPack's recipe without its Group and Vendor: $(wc -l <"$work/ours") lines"
     ;;
 rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
     # rpm's own install into an empty root, and one run of what it put there.
