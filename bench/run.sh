@@ -2,209 +2,105 @@
 # Benchmarks argop against coreutils printf and the floor (one write(2)): instructions, wall time, peak memory.
 #
 # Usage: bench/run.sh [--quick] [--out DIR]
-#   --quick   small sizes and few runs, to check that the script works: figures
-#             only, no verdicts on the targets
+#   --quick   small sizes and few runs, to check that the script works: figures, and no verdict on the targets
 #   --out     where performance.md and performance.svg go (default: docs)
-# Needs valgrind, hyperfine, gnuplot, GNU time (/usr/bin/time) and a C compiler.
-# The prose of performance.md is written by hand; the script fills in the
-# blocks between "<!-- generated: NAME -->" and "<!-- end -->".
+# Needs valgrind, hyperfine, gnuplot and GNU time (/usr/bin/time). The prose of performance.md is written by hand;
+# the script fills in the blocks between "<!-- generated: NAME -->" and "<!-- end -->".
 set -euo pipefail
-
 root=$(cd "$(dirname "$0")/.." && pwd)
 quick=0
-out="$root/docs"
+out=$root/docs
 while (($#)); do
     case $1 in
     --quick) quick=1 ;;
-    --out) out=$2; shift ;;
-    *) echo "usage: bench/run.sh [--quick] [--out DIR]" >&2; exit 2 ;;
+    --out) out=$2 && shift ;;
+    *) echo "usage: bench/run.sh [--quick] [--out DIR]" >&2 && exit 2 ;;
     esac
     shift
 done
 for tool in valgrind hyperfine gnuplot /usr/bin/time cmake; do
-    command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2 && exit 1; }
 done
 mkdir -p "$out"
-
-cd "$root"
-# argop as the release preset builds it, with the benchmark's other programs
-# built from the same targets and flags (bench/CMakeLists.txt), in folders
-# of the benchmark's own: the user's build/release stays as it is, and no
-# GoogleTest is needed; nor is a maintainer, as no release file is made or
-# checked. The second build leaves out the compile hardening, to show what
-# it costs.
-bench_build() { # DIR CMAKE-ARGS...
-    local dir=$1
-    shift
-    cmake --preset release -B "$dir" -DBUILD_TESTING=OFF -DARGOP_RELEASE_CHECKS=OFF "$@" >/dev/null
-    cmake --build "$dir" >/dev/null
-}
-bench_build build/bench -DARGOP_BENCH=ON
-bench_build build/bench-unhardened -DARGOP_HARDENING=OFF
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-programs=$root/build/bench/bench
-argop="$root/build/bench/argop"
-unhardened="$root/build/bench-unhardened/argop"
-printf_bin=/usr/bin/printf
-floor="$programs/floor"
-format='%s:\toperation\n'
-tools=(argop printf floor)
 
-if ((quick)); then
-    many=1000 big_count=2 sweep=(1 10 100 1000) runs_small=5 runs_large=3
-else
-    # 15 arguments of 131,000 bytes: 1.97 MB, just under the 2 MiB that
-    # Linux allows for the argument vector and the environment together.
-    many=100000 big_count=15 sweep=(1 10 100 1000 10000 100000) runs_small=300 runs_large=40
-fi
+# argop as the release preset builds it, and the benchmark's programs from its objects and flags (bench/CMakeLists.txt),
+# in folders of their own: without the tests, no GoogleTest is needed, nor a maintainer, as no release file is made.
+# The second build leaves out the compile hardening, to show what it costs.
+cd "$root"
+for build in bench:BENCH=ON bench-unhardened:HARDENING=OFF; do
+    cmake --preset release -B "build/${build%:*}" -DBUILD_TESTING=OFF -DARGOP_RELEASE_CHECKS=OFF "-DARGOP_${build#*:}" >/dev/null
+    cmake --build "build/${build%:*}" >/dev/null
+done
+b=$root/build/bench
+# Each program's command line, as hyperfine -N splits it.
+declare -A prog=([argop]=$b/argop [printf]="/usr/bin/printf '%s:\toperation\n'" [floor]=$b/bench/floor_release
+    [unhardened]=$root/build/bench-unhardened/argop)
 
-# Workloads: files that hold one argument per line.
-args_file() { # NAME: the file of workload NAME
-    echo "$work/$1.args"
-}
-numbered() { # COUNT NAME
-    seq "$1" | sed 's/^/arg/' >"$(args_file "$2")"
-}
-echo alpha >"$(args_file one)"
-numbered "$many" many
-head -c 131000 /dev/zero | tr '\0' x >"$work/long"
-for ((i = 0; i < big_count; i++)); do cat "$work/long"; echo; done >"$(args_file big)"
-for n in "${sweep[@]}"; do numbered "$n" "n$n"; done
-workloads=(one many big)
-declare -A label=(
-    [one]="1 argument"
-    [many]="$many short arguments"
-    [big]="$big_count arguments of 131,000 bytes ($((big_count * 131001)) bytes)"
-)
+# The sizes: the last of the sweep is the workload of many short arguments. 15 arguments of 131,000 bytes are 1.97 MB,
+# just under the 2 MiB that Linux allows for the argument vector and the environment together.
+sweep=(1 10 100 1000 10000 100000) big=15 runs=300 runs_large=40
+((quick)) && sweep=(1 10 100 1000) big=2 runs=5 runs_large=3
+many=${sweep[-1]}
+echo alpha >"$work/one"
+for n in "${sweep[@]}"; do seq -f arg%.0f "$n" >"$work/$n"; done
+printf -v long '%*s' 131000 ''
+for ((i = 0; i < big; i++)); do echo "${long// /x}"; done >"$work/big"
+: >"$work/none"
+declare -A label=([one]="1 argument" [$many]="$many short arguments" [env]="1 argument, the caller's environment"
+    [big]="$big arguments of 131,000 bytes ($((big * 131001)) bytes)")
+label[env]+=" ($(env | wc -c) bytes)"
 
-# Sets cmd to TOOL's command line for the arguments in FILE.
-command_for() { # TOOL FILE
-    local -a args
+# Runs COMMAND on the arguments in FILE, one a line, under PREFIX, with its output to /dev/null and its standard error
+# to ours. Every start-up walks the environment: env -i keeps it empty, and so the same for every run.
+run() { # COMMAND FILE PREFIX...
+    local -a cmd args
+    eval "cmd=($1)"
     mapfile -t args <"$2"
-    case $1 in
-    argop) cmd=("$argop" "${args[@]}") ;;
-    unhardened) cmd=("$unhardened" "${args[@]}") ;;
-    printf) cmd=("$printf_bin" "$format" "${args[@]}") ;;
-    floor) cmd=("$floor" "${args[@]}") ;;
-    esac
+    "${@:3}" "${cmd[@]}" "${args[@]}" 2>&1 >/dev/null
+}
+# Instructions are counted, not timed: the same program on the same input gives the same figure on a busy machine.
+count() { # COMMAND FILE [env]: env keeps the caller's environment, as a user runs the program
+    run "$1" "$2" env ${3:--i} valgrind --tool=callgrind --callgrind-out-file=/dev/null | sed -n 's/.*Collected : //p'
 }
 
-# Instructions are counted, not timed: the same binary on the same input
-# gives the same figure on a busy machine. env -i keeps the environment,
-# which every program's start-up walks, empty and so the same for every
-# run; inherit=1 keeps the caller's instead, as a user runs the program.
-inherit=0
-instructions() { # TOOL FILE
-    command_for "$1" "$2"
-    local -a clean=(env -i)
-    ((inherit)) && clean=()
-    "${clean[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "${cmd[@]}" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
-
-# Instructions for one run of a binary with one argument, empty environment.
-startup() { # BINARY
-    env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" alpha 2>&1 >/dev/null |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
-
-peak_kib() { # TOOL FILE
-    command_for "$1" "$2"
-    env -i /usr/bin/time -v "${cmd[@]}" 2>&1 >/dev/null |
-        sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p'
-}
-
-# hyperfine takes each command as one string, and Linux caps one argument
-# at 128 KiB: large vectors go through with-args, which reads them from a
-# file and execs the program. Its own cost is measured as "harness".
-median_ms() { # TOOL WORKLOAD RUNS
-    local prog
-    case $1 in
-    argop) prog="$argop" ;;
-    printf) prog="$printf_bin '$format'" ;;
-    floor) prog="$floor" ;;
-    harness) prog="$floor" ;;
-    esac
-    local file
-    file=$(args_file "$2")
-    [[ $1 == harness ]] && file="$work/empty.args" && : >"$file"
-    local command="$programs/with_args $file $prog"
-    [[ $2 == one && $1 != harness ]] && command="$prog alpha"
-    hyperfine -N --warmup 3 --runs "$3" --export-csv "$work/h.csv" "$command" >/dev/null 2>&1
-    awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$work/h.csv"
-}
-
-ratio() { # A B
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
-}
-
-# Prints the table of FIGURES[TOOL,WORKLOAD] for the workloads named, with
-# argop's ratios to printf and to the floor; HARNESS=1 adds that column.
-table() { # FIGURES HARNESS WORKLOAD...
-    local -n fig=$1
-    local harness=$2
-    shift 2
-    local head="| workload | argop | printf | floor |" rule="|---|---:|---:|---:|"
-    ((harness)) && head+=" harness |" && rule+="---:|"
-    echo "$head argop / printf | argop / floor |"
-    echo "$rule---:|---:|"
-    local w row
-    for w; do
-        row="| ${label[$w]} | ${fig[argop,$w]} | ${fig[printf,$w]} | ${fig[floor,$w]} |"
-        ((harness)) && row+=" ${fig[harness,$w]:-} |"
-        echo "$row $(ratio "${fig[argop,$w]}" "${fig[printf,$w]}") | $(ratio "${fig[argop,$w]}" "${fig[floor,$w]}") |"
+declare -A ins rss ms
+for w in one "${sweep[@]}" big; do
+    echo "measuring ${label[$w]:-$w arguments}" >&2
+    for t in argop printf floor unhardened; do
+        ins[$t,$w]=$(count "${prog[$t]}" "$work/$w")
     done
-}
-
-declare -A ins ms rss
-for w in "${workloads[@]}"; do
-    for t in "${tools[@]}"; do
-        echo "measuring $t on ${label[$w]}" >&2
-        ins[$t,$w]=$(instructions "$t" "$(args_file "$w")")
-        rss[$t,$w]=$(peak_kib "$t" "$(args_file "$w")")
-        runs=$runs_large
-        [[ $w == one ]] && runs=$runs_small
-        ms[$t,$w]=$(median_ms "$t" "$w" "$runs")
+done
+for t in argop printf floor; do
+    ins[$t,env]=$(count "${prog[$t]}" "$work/one" env)
+done
+for w in one "$many" big; do
+    for t in argop printf floor; do
+        rss[$t,$w]=$(run "${prog[$t]}" "$work/$w" env -i /usr/bin/time -f %M)
     done
-    if [[ $w != one ]]; then
-        ms[harness,$w]=$(median_ms harness "$w" "$runs_large")
-    fi
+    # hyperfine takes each command as one string, and Linux caps one argument at 128 KiB: larger vectors go through
+    # with_args, which reads them from a file and execs the program. Its own cost, exec'ing the floor with no
+    # arguments, is the harness column.
+    with="$b/bench/with_args $work/$w"
+    commands=("$with ${prog[argop]}" "$with ${prog[printf]}" "$with ${prog[floor]}" "$b/bench/with_args $work/none $b/bench/floor_release")
+    [[ $w == one ]] && commands=("${prog[argop]} alpha" "${prog[printf]} alpha" "${prog[floor]} alpha")
+    hyperfine -N --warmup 3 --runs "$([[ $w == one ]] && echo "$runs" || echo "$runs_large")" \
+        --export-csv "$work/wall.csv" "${commands[@]}" >/dev/null 2>&1
+    read -r "ms[argop,$w]" "ms[printf,$w]" "ms[floor,$w]" "ms[harness,$w]" \
+        < <(awk -F, 'NR > 1 { printf "%.3f ", $4 * 1000 } END { print "" }' "$work/wall.csv")
 done
 
-# argop and the floor linked each way: the release's two programs (the
-# packages' and the tarball's), the fully shared one, and older ways.
-declare -A boot
-for variant in fixed static_pie; do
-    boot[argop,$variant]=$(startup "$programs/argop_$variant")
-    boot[floor,$variant]=$(startup "$programs/floor_$variant")
-done
-boot[argop,packed]=$(startup "$root/build/bench/static/argop")
-boot[floor,packed]=$(startup "$programs/floor_packed")
-boot[argop,release]=${ins[argop,one]}
-boot[floor,release]=${ins[floor,one]}
-boot[argop,shared]=$(startup "$programs/argop_shared")
-boot[floor,shared]=${ins[floor,one]}
-
-inherit=1
-for t in "${tools[@]}"; do
-    ins[$t,env]=$(instructions "$t" "$(args_file one)")
-done
-inherit=0
-env_bytes=$(env | wc -c)
-
-: >"$work/sweep.dat"
-declare -A swp
-for n in "${sweep[@]}"; do
-    echo "sweep: $n arguments" >&2
-    line="$n"
-    for t in "${tools[@]}"; do
-        swp[$t,$n]=$(instructions "$t" "$(args_file "n$n")")
-        line+=" ${swp[$t,$n]}"
-    done
-    echo "$line" >>"$work/sweep.dat"
+# argop and the floor linked each way: as the packages' program (the release build's own), the tarball's, and older.
+declare -A boot=([argop,release]=${ins[argop,one]} [floor,release]=${ins[floor,one]})
+boot[argop,packed]=$(count "$b/static/argop" "$work/one")
+boot[floor,packed]=$(count "$b/bench/floor_packed" "$work/one")
+for way in shared fixed static_pie; do
+    boot[argop,$way]=$(count "$b/bench/argop_$way" "$work/one")
+    boot[floor,$way]=$(count "$b/bench/floor_$way" "$work/one")
 done
 
+for n in "${sweep[@]}"; do echo "$n ${ins[argop,$n]} ${ins[printf,$n]} ${ins[floor,$n]}"; done >"$work/sweep.dat"
 gnuplot <<EOF
 set terminal svg size 720,480 dynamic
 set output "$out/performance.svg"
@@ -216,140 +112,101 @@ set format x "%g"
 set format y "%.0e"
 set key top left
 set grid
-plot "$work/sweep.dat" using 1:2 with linespoints title "argop", \
-     "$work/sweep.dat" using 1:3 with linespoints title "printf", \
-     "$work/sweep.dat" using 1:4 with linespoints title "floor (one write)"
+array titles[3] = ["argop", "printf", "floor (one write)"]
+plot for [i = 1:3] "$work/sweep.dat" using 1:i + 1 with linespoints title titles[i]
 EOF
 
-first=${sweep[0]}
-last=${sweep[-1]}
-for n in "$first" "$last"; do
-    swp[unhardened,$n]=$(instructions unhardened "$(args_file "n$n")")
-done
-boot[unhardened]=$(startup "$unhardened")
-per_line() { # TOOL
-    awk -v a="${swp[$1,$first]}" -v b="${swp[$1,$last]}" -v n="$((last - first))" \
-        'BEGIN { printf "%.0f", (b - a) / n }'
+calc() { awk "BEGIN { printf \"$1\", $2 }"; } # FORMAT EXPRESSION
+ratio() { calc %.2f "$1 / $2"; }
+per_line() { calc %.0f "(${ins[$1,$many]} - ${ins[$1,1]}) / ($many - 1)"; } # TOOL: one more report line, in the sweep
+row() { printf '| %s ' "$@" && echo "|"; }
+# A quick run's sizes are too small for its figures to judge a target.
+verdict() { ((quick)) && echo "not judged, a quick run" || calc %s "($1) ? \"met\" : \"not met\""; } # CONDITION
+# FIGURES[TOOL,WORKLOAD] for the workloads named, with argop's ratios to printf and the floor; the harness's column too
+# where HARNESS is set.
+table() { # FIGURES HARNESS WORKLOAD...
+    local -n fig=$1
+    row workload argop printf floor ${2:+harness} "argop / printf" "argop / floor"
+    echo "|---|---:|---:|---:|${2:+---:|}---:|---:|"
+    for w in "${@:3}"; do
+        row "${label[$w]}" "${fig[argop,$w]}" "${fig[printf,$w]}" "${fig[floor,$w]}" ${2:+"${fig[harness,$w]}"} \
+            "$(ratio "${fig[argop,$w]}" "${fig[printf,$w]}")" "$(ratio "${fig[argop,$w]}" "${fig[floor,$w]}")"
+    done
 }
-argv_kib=$(( ($(wc -c <"$(args_file many)") + 8 * many) / 1024 ))
 
-# The generated blocks, one file each.
 blocks=$work/blocks
-mkdir -p "$blocks"
-
+mkdir "$blocks"
+echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores," >"$blocks/measured"
+echo "$(uname -sr)." >>"$blocks/measured"
+table ins "" one "$many" big env >"$blocks/instructions"
+table ms 1 one "$many" big >"$blocks/wall"
+table rss "" one "$many" big >"$blocks/memory"
 {
-    echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores,"
-    echo "$(uname -sr)."
-} >"$blocks/measured"
-
-label[env]="1 argument, the caller's environment ($env_bytes bytes)"
-table ins 0 "${workloads[@]}" env >"$blocks/instructions"
-
-{
-    echo "| linked as | argop | floor | argop - floor | argop / printf |"
+    row "linked as" argop floor "argop - floor" "argop / printf"
     echo "|---|---:|---:|---:|---:|"
-    declare -A how=(
-        [release]="the C library and libgcc's unwinder shared, libstdc++ linked in: the .deb's and the RPM's"
-        [shared]="libstdc++ shared too (ARGOP_SHARED_CXX_RUNTIME)"
-        [fixed]="static (-static), no PIE"
+    declare -A how=([release]="the C library and libgcc's unwinder shared, libstdc++ linked in: the .deb's and the RPM's"
+        [shared]="libstdc++ shared too (ARGOP_SHARED_CXX_RUNTIME)" [fixed]="static (-static), no PIE"
         [static_pie]="static PIE, full RELRO, non-executable stack"
-        [packed]="the same, with packed relative relocations: the tarball's"
-    )
-    for variant in release shared fixed static_pie packed; do
-        echo "| ${how[$variant]} | ${boot[argop,$variant]} | ${boot[floor,$variant]} | $((boot[argop,$variant] - boot[floor,$variant])) | $(ratio "${boot[argop,$variant]}" "${ins[printf,one]}") |"
+        [packed]="the same, with packed relative relocations: the tarball's")
+    for way in release shared fixed static_pie packed; do
+        row "${how[$way]}" "${boot[argop,$way]}" "${boot[floor,$way]}" $((boot[argop,$way] - boot[floor,$way])) \
+            "$(ratio "${boot[argop,$way]}" "${ins[printf,one]}")"
     done
 } >"$blocks/startup"
-
 {
-    echo "| build | start-up, 1 argument | one more report line |"
+    row build "start-up, 1 argument" "one more report line"
     echo "|---|---:|---:|"
-    echo "| without the compile hardening | ${boot[unhardened]} | $(per_line unhardened) |"
-    echo "| release, hardened | ${ins[argop,one]} | $(per_line argop) |"
+    row "without the compile hardening" "${ins[unhardened,one]}" "$(per_line unhardened)"
+    row "release, hardened" "${ins[argop,one]}" "$(per_line argop)"
 } >"$blocks/hardening"
-
-table ms 1 "${workloads[@]}" >"$blocks/wall"
-table rss 0 "${workloads[@]}" >"$blocks/memory"
-
 {
-    echo "| arguments | argop | printf | floor |"
+    row arguments argop printf floor
     echo "|---:|---:|---:|---:|"
-    for n in "${sweep[@]}"; do
-        echo "| $n | ${swp[argop,$n]} | ${swp[printf,$n]} | ${swp[floor,$n]} |"
-    done
+    while read -r -a figures; do row "${figures[@]}"; done <"$work/sweep.dat"
     echo
-    echo "Cost of one more report line, from $first to $last arguments: argop $(per_line argop),"
+    echo "Cost of one more report line, from 1 to $many arguments: argop $(per_line argop),"
     echo "printf $(per_line printf), floor $(per_line floor) instructions."
 } >"$blocks/sweep"
-
 {
     start=$(ratio "${ins[argop,one]}" "${ins[floor,one]}")
     start_env=$(ratio "${ins[argop,env]}" "${ins[floor,env]}")
     line=$(ratio "$(per_line argop)" "$(per_line printf)")
-    growth=$((rss[argop,many] - rss[argop,one]))
-    verdict() { awk -v c="$1" 'BEGIN { print (c ? "met" : "not met") }'; }
-    # A quick run's sizes are too small for its figures to judge a target.
-    row() { # TARGET MEASURED CONDITION
-        if ((quick)); then
-            echo "| $1 | $2 |"
-        else
-            echo "| $1 | $2 | $(verdict "$3") |"
-        fi
-    }
-    if ((quick)); then
-        echo "| target | measured |"
-        echo "|---|---|"
-    else
-        echo "| target | measured | |"
-        echo "|---|---|---|"
-    fi
-    row "start-up at most 2.5 times the floor, the caller's environment" "${start_env} times" \
-        "$(awk -v r="$start_env" 'BEGIN { print r <= 2.5 }')"
-    row "start-up at most 2.5 times the floor, an empty environment" "${start} times" \
-        "$(awk -v r="$start" 'BEGIN { print r <= 2.5 }')"
+    growth=$((rss[argop,$many] - rss[argop,one]))
+    vector=$((($(wc -c <"$work/$many") + 8 * many) / 1024))
+    echo "| target | measured | |"
+    echo "|---|---|---|"
+    row "start-up at most 2.5 times the floor, the caller's environment" "$start_env times" "$(verdict "$start_env <= 2.5")"
+    row "start-up at most 2.5 times the floor, an empty environment" "$start times" "$(verdict "$start <= 2.5")"
     row "start-up below printf, the caller's environment" "${ins[argop,env]} against ${ins[printf,env]}" \
-        "$((ins[argop,env] < ins[printf,env]))"
+        "$(verdict "${ins[argop,env]} < ${ins[printf,env]}")"
     row "start-up below printf, an empty environment" "${ins[argop,one]} against ${ins[printf,one]}" \
-        "$((ins[argop,one] < ins[printf,one]))"
-    row "cost per line at most half of printf's" "${line} of printf's" \
-        "$(awk -v r="$line" 'BEGIN { print r <= 0.5 }')"
-    # Resident memory moves in 4 KiB pages, and the kernel lays the vector out
-    # with some slack: 64 KiB over the vector is still no growth of argop's own.
-    row "peak memory grows no more than the argument vector" \
-        "+${growth} KiB for ${label[many]}, whose vector (strings and pointers) takes about ${argv_kib} KiB; printf grows by $((rss[printf,many] - rss[printf,one])) KiB" \
-        "$((growth <= argv_kib + 64))"
-    if ((quick)); then
-        echo
-        echo "A quick run: the sizes are small and the runs few, so no target is judged here."
-    fi
+        "$(verdict "${ins[argop,one]} < ${ins[printf,one]}")"
+    row "cost per line at most half of printf's" "$line of printf's" "$(verdict "$line <= 0.5")"
+    # Resident memory moves in 4 KiB pages, and the kernel lays the vector out with some slack: 64 KiB over the
+    # vector is still no growth of argop's own.
+    row "peak memory grows no more than the argument vector" "+$growth KiB for ${label[$many]}, whose vector (strings and\
+ pointers) takes about $vector KiB; printf grows by $((rss[printf,$many] - rss[printf,one])) KiB" \
+        "$(verdict "$growth <= $vector + 64")"
 } >"$blocks/targets"
-
 {
     gap=$((ins[argop,one] - ins[floor,one]))
     init=$((boot[argop,fixed] - boot[floor,fixed]))
     echo "| argop's start-up over the floor's | instructions |"
     echo "|---|---:|"
-    echo "| in all (the .deb's and the RPM's program, empty environment) | $gap |"
-    echo "| the gap linked static without PIE: libstdc++'s stream initialisation | $init |"
-    echo "| the rest: the dynamic loader's, relocating the C++ library's data and loading libgcc_s | $((gap - init)) |"
+    row "in all (the .deb's and the RPM's program, empty environment)" $gap
+    row "the gap linked static without PIE: libstdc++'s stream initialisation" $init
+    row "the rest: the dynamic loader's, relocating the C++ library's data and loading libgcc_s" $((gap - init))
 } >"$blocks/gap"
 
-# The hand-written report with its blocks filled in; a block that the
-# report names and the script did not make is an error.
-report=$root/docs/performance.md
-for name in $(sed -n 's/^<!-- generated: \([a-z]*\) -->$/\1/p' "$report"); do
-    [[ -f $blocks/$name ]] || { echo "bench/run.sh: $report names a block \"$name\" that it does not make" >&2; exit 1; }
-done
+# The hand-written report with its blocks filled in; a block that the report names and the script did not make is an
+# error.
 awk -v dir="$blocks" '
-    /^<!-- generated: [a-z]+ -->$/ {
-        print
-        file = dir "/" $3
-        while ((getline line < file) > 0) print line
-        close(file)
-        skip = 1
-        next
-    }
     /^<!-- end -->$/ { skip = 0 }
-    !skip' "$report" >"$work/performance.md"
+    !skip { print }
+    /^<!-- generated: [a-z]+ -->$/ {
+        skip = 1
+        if ((getline line < (dir "/" $3)) <= 0) { print "bench/run.sh: no block " $3 >"/dev/stderr"; exit 1 }
+        do print line; while ((getline line < (dir "/" $3)) > 0)
+    }' docs/performance.md >"$work/performance.md"
 mv "$work/performance.md" "$out/performance.md"
-
 echo "wrote $out/performance.md and $out/performance.svg" >&2
