@@ -4,8 +4,8 @@
 # Usage: bench/run.sh [--quick] [--out DIR]
 #   --quick   small sizes and few runs, to check that the script works: figures, and no verdict on the targets
 #   --out     where performance.md and performance.svg go (default: docs)
-# Needs valgrind, hyperfine, gnuplot and GNU time (/usr/bin/time). The prose of performance.md is written by hand;
-# the script fills in the blocks between "<!-- generated: NAME -->" and "<!-- end -->".
+# Needs valgrind, hyperfine, gnuplot and GNU time. The prose of docs/performance.md is written by hand; the script
+# fills in its blocks between "<!-- generated: NAME -->" and "<!-- end -->".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 quick=0
@@ -21,16 +21,17 @@ done
 for tool in valgrind hyperfine gnuplot /usr/bin/time cmake; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2 && exit 1; }
 done
-mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$out" "$work/blocks"
 
 # argop as the release preset builds it, and the benchmark's programs from its objects and flags (bench/CMakeLists.txt),
 # in folders of their own: without the tests, no GoogleTest is needed, nor a maintainer, as no release file is made.
 # The second build leaves out the compile hardening, to show what it costs.
 cd "$root"
 for build in bench:BENCH=ON bench-unhardened:HARDENING=OFF; do
-    cmake --preset release -B "build/${build%:*}" -DBUILD_TESTING=OFF -DARGOP_RELEASE_CHECKS=OFF "-DARGOP_${build#*:}" >/dev/null
+    cmake --preset release -B "build/${build%:*}" -DBUILD_TESTING=OFF -DARGOP_RELEASE_CHECKS=OFF "-DARGOP_${build#*:}" \
+        >/dev/null
     cmake --build "build/${build%:*}" >/dev/null
 done
 b=$root/build/bench
@@ -38,8 +39,8 @@ b=$root/build/bench
 declare -A prog=([argop]=$b/argop [printf]="/usr/bin/printf '%s:\toperation\n'" [floor]=$b/bench/floor_release
     [unhardened]=$root/build/bench-unhardened/argop)
 
-# The sizes: the last of the sweep is the workload of many short arguments. 15 arguments of 131,000 bytes are 1.97 MB,
-# just under the 2 MiB that Linux allows for the argument vector and the environment together.
+# The workloads, one argument a line. The sweep's last size is the workload of many short arguments; 15 arguments of
+# 131,000 bytes are 1.97 MB, just under the 2 MiB that Linux allows for the argument vector and the environment.
 sweep=(1 10 100 1000 10000 100000) big=15 runs=300 runs_large=40
 ((quick)) && sweep=(1 10 100 1000) big=2 runs=5 runs_large=3
 many=${sweep[-1]}
@@ -48,12 +49,12 @@ for n in "${sweep[@]}"; do seq -f arg%.0f "$n" >"$work/$n"; done
 printf -v long '%*s' 131000 ''
 for ((i = 0; i < big; i++)); do echo "${long// /x}"; done >"$work/big"
 : >"$work/none"
-declare -A label=([one]="1 argument" [$many]="$many short arguments" [env]="1 argument, the caller's environment"
-    [big]="$big arguments of 131,000 bytes ($((big * 131001)) bytes)")
-label[env]+=" ($(env | wc -c) bytes)"
+declare -A label=([one]="1 argument" [$many]="$many short arguments"
+    [big]="$big arguments of 131,000 bytes ($((big * 131001)) bytes)"
+    [env]="1 argument, the caller's environment ($(env | wc -c) bytes)")
 
-# Runs COMMAND on the arguments in FILE, one a line, under PREFIX, with its output to /dev/null and its standard error
-# to ours. Every start-up walks the environment: env -i keeps it empty, and so the same for every run.
+# Runs COMMAND on the arguments in FILE under PREFIX, its output to /dev/null and its standard error to ours. Every
+# start-up walks the environment: env -i keeps it empty, and so the same for every run.
 run() { # COMMAND FILE PREFIX...
     local -a cmd args
     eval "cmd=($1)"
@@ -83,7 +84,8 @@ for w in one "$many" big; do
     # with_args, which reads them from a file and execs the program. Its own cost, exec'ing the floor with no
     # arguments, is the harness column.
     with="$b/bench/with_args $work/$w"
-    commands=("$with ${prog[argop]}" "$with ${prog[printf]}" "$with ${prog[floor]}" "$b/bench/with_args $work/none $b/bench/floor_release")
+    commands=("$with ${prog[argop]}" "$with ${prog[printf]}" "$with ${prog[floor]}"
+        "$b/bench/with_args $work/none ${prog[floor]}")
     [[ $w == one ]] && commands=("${prog[argop]} alpha" "${prog[printf]} alpha" "${prog[floor]} alpha")
     hyperfine -N --warmup 3 --runs "$([[ $w == one ]] && echo "$runs" || echo "$runs_large")" \
         --export-csv "$work/wall.csv" "${commands[@]}" >/dev/null 2>&1
@@ -93,10 +95,10 @@ done
 
 # argop and the floor linked each way: as the packages' program (the release build's own), the tarball's, and older.
 declare -A boot=([argop,release]=${ins[argop,one]} [floor,release]=${ins[floor,one]})
-boot[argop,packed]=$(count "$b/static/argop" "$work/one")
-boot[floor,packed]=$(count "$b/bench/floor_packed" "$work/one")
-for way in shared fixed static_pie; do
-    boot[argop,$way]=$(count "$b/bench/argop_$way" "$work/one")
+for way in packed shared fixed static_pie; do
+    argop=$b/bench/argop_$way
+    [[ $way == packed ]] && argop=$b/static/argop
+    boot[argop,$way]=$(count "$argop" "$work/one")
     boot[floor,$way]=$(count "$b/bench/floor_$way" "$work/one")
 done
 
@@ -120,8 +122,6 @@ calc() { awk "BEGIN { printf \"$1\", $2 }"; } # FORMAT EXPRESSION
 ratio() { calc %.2f "$1 / $2"; }
 per_line() { calc %.0f "(${ins[$1,$many]} - ${ins[$1,1]}) / ($many - 1)"; } # TOOL: one more report line, in the sweep
 row() { printf '| %s ' "$@" && echo "|"; }
-# A quick run's sizes are too small for its figures to judge a target.
-verdict() { ((quick)) && echo "not judged, a quick run" || calc %s "($1) ? \"met\" : \"not met\""; } # CONDITION
 # FIGURES[TOOL,WORKLOAD] for the workloads named, with argop's ratios to printf and the floor; the harness's column too
 # where HARNESS is set.
 table() { # FIGURES HARNESS WORKLOAD...
@@ -133,32 +133,36 @@ table() { # FIGURES HARNESS WORKLOAD...
             "$(ratio "${fig[argop,$w]}" "${fig[printf,$w]}")" "$(ratio "${fig[argop,$w]}" "${fig[floor,$w]}")"
     done
 }
+way() { # WAY LINKED-AS: argop's start-up and the floor's, linked WAY
+    row "$2" "${boot[argop,$1]}" "${boot[floor,$1]}" $((boot[argop,$1] - boot[floor,$1])) \
+        "$(ratio "${boot[argop,$1]}" "${ins[printf,one]}")"
+}
+# A target's row, met or not; a quick run's sizes are too small for its figures to judge one.
+target() { # TARGET MEASURED CONDITION
+    row "$1" "$2" "$( ((quick)) && echo "not judged, a quick run" || calc %s "($3) ? \"met\" : \"not met\"")"
+}
 
-blocks=$work/blocks
-mkdir "$blocks"
-echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores," >"$blocks/measured"
-echo "$(uname -sr)." >>"$blocks/measured"
-table ins "" one "$many" big env >"$blocks/instructions"
-table ms 1 one "$many" big >"$blocks/wall"
-table rss "" one "$many" big >"$blocks/memory"
+cd "$work/blocks"
+echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores," >measured
+echo "$(uname -sr)." >>measured
+table ins "" one "$many" big env >instructions
+table ms 1 one "$many" big >wall
+table rss "" one "$many" big >memory
 {
     row "linked as" argop floor "argop - floor" "argop / printf"
     echo "|---|---:|---:|---:|---:|"
-    declare -A how=([release]="the C library and libgcc's unwinder shared, libstdc++ linked in: the .deb's and the RPM's"
-        [shared]="libstdc++ shared too (ARGOP_SHARED_CXX_RUNTIME)" [fixed]="static (-static), no PIE"
-        [static_pie]="static PIE, full RELRO, non-executable stack"
-        [packed]="the same, with packed relative relocations: the tarball's")
-    for way in release shared fixed static_pie packed; do
-        row "${how[$way]}" "${boot[argop,$way]}" "${boot[floor,$way]}" $((boot[argop,$way] - boot[floor,$way])) \
-            "$(ratio "${boot[argop,$way]}" "${ins[printf,one]}")"
-    done
-} >"$blocks/startup"
+    way release "the C library and libgcc's unwinder shared, libstdc++ linked in: the .deb's and the RPM's"
+    way shared "libstdc++ shared too (ARGOP_SHARED_CXX_RUNTIME)"
+    way fixed "static (-static), no PIE"
+    way static_pie "static PIE, full RELRO, non-executable stack"
+    way packed "the same, with packed relative relocations: the tarball's"
+} >startup
 {
     row build "start-up, 1 argument" "one more report line"
     echo "|---|---:|---:|"
     row "without the compile hardening" "${ins[unhardened,one]}" "$(per_line unhardened)"
     row "release, hardened" "${ins[argop,one]}" "$(per_line argop)"
-} >"$blocks/hardening"
+} >hardening
 {
     row arguments argop printf floor
     echo "|---:|---:|---:|---:|"
@@ -166,7 +170,7 @@ table rss "" one "$many" big >"$blocks/memory"
     echo
     echo "Cost of one more report line, from 1 to $many arguments: argop $(per_line argop),"
     echo "printf $(per_line printf), floor $(per_line floor) instructions."
-} >"$blocks/sweep"
+} >sweep
 {
     start=$(ratio "${ins[argop,one]}" "${ins[floor,one]}")
     start_env=$(ratio "${ins[argop,env]}" "${ins[floor,env]}")
@@ -175,19 +179,19 @@ table rss "" one "$many" big >"$blocks/memory"
     vector=$((($(wc -c <"$work/$many") + 8 * many) / 1024))
     echo "| target | measured | |"
     echo "|---|---|---|"
-    row "start-up at most 2.5 times the floor, the caller's environment" "$start_env times" "$(verdict "$start_env <= 2.5")"
-    row "start-up at most 2.5 times the floor, an empty environment" "$start times" "$(verdict "$start <= 2.5")"
-    row "start-up below printf, the caller's environment" "${ins[argop,env]} against ${ins[printf,env]}" \
-        "$(verdict "${ins[argop,env]} < ${ins[printf,env]}")"
-    row "start-up below printf, an empty environment" "${ins[argop,one]} against ${ins[printf,one]}" \
-        "$(verdict "${ins[argop,one]} < ${ins[printf,one]}")"
-    row "cost per line at most half of printf's" "$line of printf's" "$(verdict "$line <= 0.5")"
+    target "start-up at most 2.5 times the floor, the caller's environment" "$start_env times" "$start_env <= 2.5"
+    target "start-up at most 2.5 times the floor, an empty environment" "$start times" "$start <= 2.5"
+    target "start-up below printf, the caller's environment" "${ins[argop,env]} against ${ins[printf,env]}" \
+        "${ins[argop,env]} < ${ins[printf,env]}"
+    target "start-up below printf, an empty environment" "${ins[argop,one]} against ${ins[printf,one]}" \
+        "${ins[argop,one]} < ${ins[printf,one]}"
+    target "cost per line at most half of printf's" "$line of printf's" "$line <= 0.5"
     # Resident memory moves in 4 KiB pages, and the kernel lays the vector out with some slack: 64 KiB over the
     # vector is still no growth of argop's own.
-    row "peak memory grows no more than the argument vector" "+$growth KiB for ${label[$many]}, whose vector (strings and\
- pointers) takes about $vector KiB; printf grows by $((rss[printf,$many] - rss[printf,one])) KiB" \
-        "$(verdict "$growth <= $vector + 64")"
-} >"$blocks/targets"
+    target "peak memory grows no more than the argument vector" "+$growth KiB for ${label[$many]}, whose vector\
+ (strings and pointers) takes about $vector KiB; printf grows by $((rss[printf,$many] - rss[printf,one])) KiB" \
+        "$growth <= $vector + 64"
+} >targets
 {
     gap=$((ins[argop,one] - ins[floor,one]))
     init=$((boot[argop,fixed] - boot[floor,fixed]))
@@ -196,17 +200,16 @@ table rss "" one "$many" big >"$blocks/memory"
     row "in all (the .deb's and the RPM's program, empty environment)" $gap
     row "the gap linked static without PIE: libstdc++'s stream initialisation" $init
     row "the rest: the dynamic loader's, relocating the C++ library's data and loading libgcc_s" $((gap - init))
-} >"$blocks/gap"
+} >gap
 
-# The hand-written report with its blocks filled in; a block that the report names and the script did not make is an
-# error.
-awk -v dir="$blocks" '
+# The hand-written report with its blocks filled in; a block that it names and the script did not make is an error.
+awk '
     /^<!-- end -->$/ { skip = 0 }
     !skip { print }
     /^<!-- generated: [a-z]+ -->$/ {
         skip = 1
-        if ((getline line < (dir "/" $3)) <= 0) { print "bench/run.sh: no block " $3 >"/dev/stderr"; exit 1 }
-        do print line; while ((getline line < (dir "/" $3)) > 0)
-    }' docs/performance.md >"$work/performance.md"
+        if ((getline line < $3) <= 0) { print "bench/run.sh: no block " $3 >"/dev/stderr"; exit 1 }
+        do print line; while ((getline line < $3) > 0)
+    }' "$root/docs/performance.md" >"$work/performance.md"
 mv "$work/performance.md" "$out/performance.md"
 echo "wrote $out/performance.md and $out/performance.svg" >&2
