@@ -62,21 +62,22 @@ run() { # COMMAND FILE PREFIX...
     "${@:3}" "${cmd[@]}" "${args[@]}" 2>&1 >/dev/null
 }
 # Instructions are counted, not timed: the same program on the same input gives the same figure on a busy machine.
-count() { # COMMAND FILE [env]: env keeps the caller's environment, as a user runs the program
-    run "$1" "$2" env ${3:--i} valgrind --tool=callgrind --callgrind-out-file=/dev/null | sed -n 's/.*Collected : //p'
+count() { # COMMAND FILE [keep]: keep runs it in the caller's environment, as a user runs the program
+    local -a clean=(env -i)
+    [[ ${3-} ]] && clean=()
+    run "$1" "$2" "${clean[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null | sed -n 's/.*Collected : //p'
 }
 
 declare -A ins rss ms
+for t in argop printf floor; do
+    ins[$t,env]=$(count "${prog[$t]}" "$work/one" keep)
+done
 for w in one "${sweep[@]}" big; do
     echo "measuring ${label[$w]:-$w arguments}" >&2
     for t in argop printf floor unhardened; do
         ins[$t,$w]=$(count "${prog[$t]}" "$work/$w")
     done
-done
-for t in argop printf floor; do
-    ins[$t,env]=$(count "${prog[$t]}" "$work/one" env)
-done
-for w in one "$many" big; do
+    [[ $w == one || $w == "$many" || $w == big ]] || continue
     for t in argop printf floor; do
         rss[$t,$w]=$(run "${prog[$t]}" "$work/$w" env -i /usr/bin/time -f %M)
     done
