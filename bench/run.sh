@@ -23,7 +23,7 @@ for tool in valgrind hyperfine gnuplot /usr/bin/time cmake; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/blocks"
+mkdir -p "$out"
 
 # argop as the release preset builds it, and the benchmark's programs from its objects and flags (bench/CMakeLists.txt),
 # in folders of their own: without the tests, no GoogleTest is needed, nor a maintainer, as no release file is made.
@@ -53,8 +53,9 @@ declare -A label=([one]="1 argument" [$many]="$many short arguments"
     [big]="$big arguments of 131,000 bytes ($((big * 131001)) bytes)"
     [env]="1 argument, the caller's environment ($(env | wc -c) bytes)")
 
-# Runs COMMAND on the arguments in FILE under PREFIX, its output to /dev/null and its standard error to ours. Every
-# start-up walks the environment: env -i keeps it empty, and so the same for every run.
+# Runs COMMAND on the arguments in FILE under PREFIX, with its output to /dev/null and its standard error, where
+# valgrind and time report, in its place. Every start-up walks the environment: env -i keeps it empty, and so the same
+# for every run.
 run() { # COMMAND FILE PREFIX...
     local -a cmd args
     eval "cmd=($1)"
@@ -134,83 +135,81 @@ table() { # FIGURES HARNESS WORKLOAD...
             "$(ratio "${fig[argop,$w]}" "${fig[printf,$w]}")" "$(ratio "${fig[argop,$w]}" "${fig[floor,$w]}")"
     done
 }
-way() { # WAY LINKED-AS: argop's start-up and the floor's, linked WAY
-    row "$2" "${boot[argop,$1]}" "${boot[floor,$1]}" $((boot[argop,$1] - boot[floor,$1])) \
+way() { # WAY: argop's start-up and the floor's, linked WAY, and argop's to printf's
+    echo "${boot[argop,$1]} | ${boot[floor,$1]} | $((boot[argop,$1] - boot[floor,$1])) |" \
         "$(ratio "${boot[argop,$1]}" "${ins[printf,one]}")"
 }
-# A target's row, met or not; a quick run's sizes are too small for its figures to judge one.
-target() { # TARGET MEASURED CONDITION
-    row "$1" "$2" "$( ((quick)) && echo "not judged, a quick run" || calc %s "($3) ? \"met\" : \"not met\"")"
-}
+# A quick run's sizes are too small for its figures to judge a target.
+verdict() { ((quick)) && echo "not judged, a quick run" || calc %s "($1) ? \"met\" : \"not met\""; } # CONDITION
+start=$(ratio "${ins[argop,one]}" "${ins[floor,one]}")
+start_env=$(ratio "${ins[argop,env]}" "${ins[floor,env]}")
+line=$(ratio "$(per_line argop)" "$(per_line printf)")
+growth=$((rss[argop,$many] - rss[argop,one]))
+vector=$((($(wc -c <"$work/$many") + 8 * many) / 1024))
+gap=$((ins[argop,one] - ins[floor,one]))
+init=$((boot[argop,fixed] - boot[floor,fixed]))
 
-cd "$work/blocks"
-echo "Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores," >measured
-echo "$(uname -sr)." >>measured
-table ins "" one "$many" big env >instructions
-table ms 1 one "$many" big >wall
-table rss "" one "$many" big >memory
-{
-    row "linked as" argop floor "argop - floor" "argop / printf"
-    echo "|---|---:|---:|---:|---:|"
-    way release "the C library and libgcc's unwinder shared, libstdc++ linked in: the .deb's and the RPM's"
-    way shared "libstdc++ shared too (ARGOP_SHARED_CXX_RUNTIME)"
-    way fixed "static (-static), no PIE"
-    way static_pie "static PIE, full RELRO, non-executable stack"
-    way packed "the same, with packed relative relocations: the tarball's"
-} >startup
-{
-    row build "start-up, 1 argument" "one more report line"
-    echo "|---|---:|---:|"
-    row "without the compile hardening" "${ins[unhardened,one]}" "$(per_line unhardened)"
-    row "release, hardened" "${ins[argop,one]}" "$(per_line argop)"
-} >hardening
-{
-    row arguments argop printf floor
-    echo "|---:|---:|---:|---:|"
-    while read -r -a figures; do row "${figures[@]}"; done <"$work/sweep.dat"
-    echo
-    echo "Cost of one more report line, from 1 to $many arguments: argop $(per_line argop),"
-    echo "printf $(per_line printf), floor $(per_line floor) instructions."
-} >sweep
-{
-    start=$(ratio "${ins[argop,one]}" "${ins[floor,one]}")
-    start_env=$(ratio "${ins[argop,env]}" "${ins[floor,env]}")
-    line=$(ratio "$(per_line argop)" "$(per_line printf)")
-    growth=$((rss[argop,$many] - rss[argop,one]))
-    vector=$((($(wc -c <"$work/$many") + 8 * many) / 1024))
-    echo "| target | measured | |"
-    echo "|---|---|---|"
-    target "start-up at most 2.5 times the floor, the caller's environment" "$start_env times" "$start_env <= 2.5"
-    target "start-up at most 2.5 times the floor, an empty environment" "$start times" "$start <= 2.5"
-    target "start-up below printf, the caller's environment" "${ins[argop,env]} against ${ins[printf,env]}" \
-        "${ins[argop,env]} < ${ins[printf,env]}"
-    target "start-up below printf, an empty environment" "${ins[argop,one]} against ${ins[printf,one]}" \
-        "${ins[argop,one]} < ${ins[printf,one]}"
-    target "cost per line at most half of printf's" "$line of printf's" "$line <= 0.5"
-    # Resident memory moves in 4 KiB pages, and the kernel lays the vector out with some slack: 64 KiB over the
-    # vector is still no growth of argop's own.
-    target "peak memory grows no more than the argument vector" "+$growth KiB for ${label[$many]}, whose vector\
- (strings and pointers) takes about $vector KiB; printf grows by $((rss[printf,$many] - rss[printf,one])) KiB" \
-        "$growth <= $vector + 64"
-} >targets
-{
-    gap=$((ins[argop,one] - ins[floor,one]))
-    init=$((boot[argop,fixed] - boot[floor,fixed]))
-    echo "| argop's start-up over the floor's | instructions |"
-    echo "|---|---:|"
-    row "in all (the .deb's and the RPM's program, empty environment)" $gap
-    row "the gap linked static without PIE: libstdc++'s stream initialisation" $init
-    row "the rest: the dynamic loader's, relocating the C++ library's data and loading libgcc_s" $((gap - init))
-} >gap
+# The blocks of the report, each after its name. Resident memory moves in 4 KiB pages, and the kernel lays the vector
+# out with some slack: 64 KiB over the vector is still no growth of argop's own.
+cat >"$work/blocks" <<EOF
+<!-- generated: measured -->
+Measured by \`bench/run.sh$( ((quick)) && echo ' --quick')\` on $(date -u +%Y-%m-%d), $(nproc) cores,
+$(uname -sr).
+<!-- generated: instructions -->
+$(table ins "" one "$many" big env)
+<!-- generated: startup -->
+| linked as | argop | floor | argop - floor | argop / printf |
+|---|---:|---:|---:|---:|
+| the C library and libgcc's unwinder shared, libstdc++ linked in: the .deb's and the RPM's | $(way release) |
+| libstdc++ shared too (ARGOP_SHARED_CXX_RUNTIME) | $(way shared) |
+| static (-static), no PIE | $(way fixed) |
+| static PIE, full RELRO, non-executable stack | $(way static_pie) |
+| the same, with packed relative relocations: the tarball's | $(way packed) |
+<!-- generated: hardening -->
+| build | start-up, 1 argument | one more report line |
+|---|---:|---:|
+| without the compile hardening | ${ins[unhardened,one]} | $(per_line unhardened) |
+| release, hardened | ${ins[argop,one]} | $(per_line argop) |
+<!-- generated: wall -->
+$(table ms 1 one "$many" big)
+<!-- generated: memory -->
+$(table rss "" one "$many" big)
+<!-- generated: sweep -->
+| arguments | argop | printf | floor |
+|---:|---:|---:|---:|
+$(sed 's/ / | /g; s/.*/| & |/' "$work/sweep.dat")
+
+Cost of one more report line, from 1 to $many arguments: argop $(per_line argop),
+printf $(per_line printf), floor $(per_line floor) instructions.
+<!-- generated: targets -->
+| target | measured | |
+|---|---|---|
+| start-up at most 2.5 times the floor, the caller's environment | $start_env times | $(verdict "$start_env <= 2.5") |
+| start-up at most 2.5 times the floor, an empty environment | $start times | $(verdict "$start <= 2.5") |
+| start-up below printf, the caller's environment | ${ins[argop,env]} against ${ins[printf,env]} | \
+$(verdict "${ins[argop,env]} < ${ins[printf,env]}") |
+| start-up below printf, an empty environment | ${ins[argop,one]} against ${ins[printf,one]} | \
+$(verdict "${ins[argop,one]} < ${ins[printf,one]}") |
+| cost per line at most half of printf's | $line of printf's | $(verdict "$line <= 0.5") |
+| peak memory grows no more than the argument vector | +$growth KiB for ${label[$many]}, whose vector (strings and \
+pointers) takes about $vector KiB; printf grows by $((rss[printf,$many] - rss[printf,one])) KiB | \
+$(verdict "$growth <= $vector + 64") |
+<!-- generated: gap -->
+| argop's start-up over the floor's | instructions |
+|---|---:|
+| in all (the .deb's and the RPM's program, empty environment) | $gap |
+| the gap linked static without PIE: libstdc++'s stream initialisation | $init |
+| the rest: the dynamic loader's, relocating the C++ library's data and loading libgcc_s | $((gap - init)) |
+EOF
 
 # The hand-written report with its blocks filled in; a block that it names and the script did not make is an error.
 awk '
+    NR == FNR && /^<!-- generated: / { name = $3; next }
+    NR == FNR { block[name] = block[name] $0 "\n"; next }
     /^<!-- end -->$/ { skip = 0 }
     !skip { print }
-    /^<!-- generated: [a-z]+ -->$/ {
-        skip = 1
-        if ((getline line < $3) <= 0) { print "bench/run.sh: no block " $3 >"/dev/stderr"; exit 1 }
-        do print line; while ((getline line < $3) > 0)
-    }' "$root/docs/performance.md" >"$work/performance.md"
+    /^<!-- generated: [a-z]+ -->$/ && !($3 in block) { print "bench/run.sh: no block " $3 >"/dev/stderr"; exit 1 }
+    /^<!-- generated: [a-z]+ -->$/ { printf "%s", block[$3]; skip = 1 }' "$work/blocks" "$root/docs/performance.md" \
+    >"$work/performance.md"
 mv "$work/performance.md" "$out/performance.md"
 echo "wrote $out/performance.md and $out/performance.svg" >&2
