@@ -90,7 +90,7 @@ for w in one "${sweep[@]}" big; do
         "$b/bench/with_args $work/none ${prog[floor]}")
     [[ $w == one ]] && commands=("${prog[argop]} alpha" "${prog[printf]} alpha" "${prog[floor]} alpha")
     hyperfine -N --warmup 3 --runs "$([[ $w == one ]] && echo "$runs" || echo "$runs_large")" \
-        --export-csv "$work/wall.csv" "${commands[@]}" >/dev/null 2>&1
+        --style none --export-csv "$work/wall.csv" "${commands[@]}" >/dev/null
     read -r "ms[argop,$w]" "ms[printf,$w]" "ms[floor,$w]" "ms[harness,$w]" \
         < <(awk -F, 'NR > 1 { printf "%.3f ", $4 * 1000 } END { print "" }' "$work/wall.csv")
 done
