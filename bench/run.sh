@@ -60,7 +60,9 @@ run() { # COMMAND FILE PREFIX...
     local -a cmd args
     eval "cmd=($1)"
     mapfile -t args <"$2"
-    "${@:3}" "${cmd[@]}" "${args[@]}" 2>&1 >/dev/null
+    local log
+    log=$("${@:3}" "${cmd[@]}" "${args[@]}" 2>&1 >/dev/null) || { echo "bench/run.sh: $1 failed: $log" >&2 && return 1; }
+    echo "$log"
 }
 # Instructions are counted, not timed: the same program on the same input gives the same figure on a busy machine.
 count() { # COMMAND FILE [keep]: keep runs it in the caller's environment, as a user runs the program
@@ -90,7 +92,8 @@ for w in one "${sweep[@]}" big; do
         "$b/bench/with_args $work/none ${prog[floor]}")
     [[ $w == one ]] && commands=("${prog[argop]} alpha" "${prog[printf]} alpha" "${prog[floor]} alpha")
     hyperfine -N --warmup 3 --runs "$([[ $w == one ]] && echo "$runs" || echo "$runs_large")" \
-        --style none --export-csv "$work/wall.csv" "${commands[@]}" >/dev/null
+        --style none --export-csv "$work/wall.csv" "${commands[@]}" >/dev/null 2>"$work/wall.log" ||
+        { cat "$work/wall.log" >&2 && exit 1; }
     read -r "ms[argop,$w]" "ms[printf,$w]" "ms[floor,$w]" "ms[harness,$w]" \
         < <(awk -F, 'NR > 1 { printf "%.3f ", $4 * 1000 } END { print "" }' "$work/wall.csv")
 done
