@@ -125,7 +125,9 @@ EOF
 
 calc() { awk "BEGIN { printf \"$1\", $2 }"; } # FORMAT EXPRESSION
 ratio() { calc %.2f "$1 / $2"; }
-per_line() { calc %.0f "(${ins[$1,$many]} - ${ins[$1,1]}) / ($many - 1)"; } # TOOL: one more report line, in the sweep
+per_line() { # TOOL: the cost of one more report line, from the sweep's first size to its last
+    calc %.0f "(${ins[$1,$many]} - ${ins[$1,${sweep[0]}]}) / ($many - ${sweep[0]})"
+}
 row() { printf '| %s ' "$@" && echo "|"; }
 # FIGURES[TOOL,WORKLOAD] for the workloads named, with argop's ratios to printf and the floor; the harness's column too
 # where HARNESS is set.
@@ -182,7 +184,7 @@ $(table rss "" one "$many" big)
 |---:|---:|---:|---:|
 $(sed 's/ / | /g; s/.*/| & |/' "$work/sweep.dat")
 
-Cost of one more report line, from 1 to $many arguments: argop $(per_line argop),
+Cost of one more report line, from ${sweep[0]} to $many arguments: argop $(per_line argop),
 printf $(per_line printf), floor $(per_line floor) instructions.
 <!-- generated: targets -->
 | target | measured | |
