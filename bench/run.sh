@@ -53,9 +53,9 @@ declare -A label=([one]="1 argument" [$many]="$many short arguments"
     [big]="$big arguments of 131,000 bytes ($((big * 131001)) bytes)"
     [env]="1 argument, the caller's environment ($(env | wc -c) bytes)")
 
-# Runs COMMAND on the arguments in FILE under PREFIX, with its output to /dev/null and its standard error, where
-# valgrind and time report, in its place. Every start-up walks the environment: env -i keeps it empty, and so the same
-# for every run.
+# Runs COMMAND on the arguments in FILE under PREFIX and prints what goes to standard error, where valgrind and time
+# report; the program's output goes to /dev/null. Every start-up walks the environment: env -i keeps it empty, and so
+# the same for every run.
 run() { # COMMAND FILE PREFIX...
     local -a cmd args
     eval "cmd=($1)"
