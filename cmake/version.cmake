@@ -1,4 +1,4 @@
-# What the release files carry: ARGOP_VERSION and their time, SOURCE_DATE_EPOCH, both of the commit; and the check that CHANGELOG.md's newest entry is project()'s version.
+# What the release files carry of the commit, ARGOP_VERSION and SOURCE_DATE_EPOCH; and CHANGELOG.md's check against project().
 #
 # A commit that the tag vVERSION names is VERSION, project()'s, the last release; any other is a snapshot after it,
 # VERSION+gitYYYYMMDD.HASH, as Debian and Fedora name one (the commit's day in UTC, 7 digits of its hash): dpkg and rpm
@@ -30,9 +30,7 @@ set(argop_version_file "${PROJECT_SOURCE_DIR}/VERSION")
 set(argop_tag "v${PROJECT_VERSION}")
 set(argop_commit "")
 set(argop_from_git OFF)
-if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
-    find_program(ARGOP_GIT git)
-endif()
+find_program(ARGOP_GIT git)
 if(EXISTS "${PROJECT_SOURCE_DIR}/.git" AND ARGOP_GIT)
     execute_process(COMMAND "${ARGOP_GIT}" -c log.showSignature=false log -1 "--format=%H %ct %D"
                             --decorate-refs=refs/tags/${argop_tag}
@@ -95,11 +93,9 @@ message(STATUS "argop's version: ${ARGOP_VERSION}, ${argop_version_is}")
 
 # The time: as given, else the commit's from git, else the number in the file SOURCE_DATE_EPOCH, which the source
 # package writes and `git archive` fills in ($Format:%ct$). The configure's value is the build's and cpack's.
-set(argop_epoch_file "${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH")
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(ARGOP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-elseif(PROJECT_IS_TOP_LEVEL)
-    set(ARGOP_SOURCE_DATE_EPOCH "")
+set(ARGOP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND PROJECT_IS_TOP_LEVEL)
+    set(argop_epoch_file "${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH")
     if(argop_from_git)
         set(ARGOP_SOURCE_DATE_EPOCH "${ARGOP_COMMIT_TIME}")
         set(argop_epoch_from "the last commit")
