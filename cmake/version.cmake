@@ -1,20 +1,10 @@
-# The version that every release file carries, ARGOP_VERSION: project()'s at the commit that the tag vVERSION names, else a snapshot after it; and the check that CHANGELOG.md's newest entry is project()'s version.
+# What the release files carry of the commit, ARGOP_VERSION and SOURCE_DATE_EPOCH; and CHANGELOG.md's check against project().
 #
-# A snapshot is VERSION+gitYYYYMMDD.HASH, as Debian and Fedora name one:
-# the commit's day in UTC and the first 7 digits of its hash. It sorts, as
-# dpkg and rpm compare versions, after the release VERSION that project()
-# names, before any later release (VERSION.1, the next patch, minor or
-# major) and after the snapshots of earlier days; two of the same day sort
-# by their hashes, not their order (a time of day would make the version too
-# long for the man page's foot, which centres the date). project() names
-# the last release, not the next, which is not decided until it is made:
-# so a snapshot follows the one, rather than come before the other
-# (VERSION~...). A tree without git takes the commit from the file VERSION,
-# which `git archive` fills in ($Format:...$, as git log writes it here),
-# or the version itself from that file, which the source package writes.
-# A tree with neither gives VERSION+unknown, which names no commit.
-
-# The version is said once, in project(); the newest entry of CHANGELOG.md must name it.
+# A commit that the tag vVERSION names is VERSION, project()'s, the last release; any other is a snapshot after it,
+# VERSION+gitYYYYMMDD.HASH, as Debian and Fedora name one (the commit's day in UTC, 7 digits of its hash): dpkg and rpm
+# sort it before any later release and after the snapshots of earlier days (a time of day would make it too long for
+# the man page's foot). A tree without git takes the commit from the file VERSION, which `git archive` fills in
+# ($Format:...$), or the version itself from there, which the source package writes; with neither, VERSION+unknown.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
 file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop_released REGEX "^## \\[[0-9]")
 list(APPEND argop_released "(none)")
@@ -28,17 +18,19 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
                         "version is ${PROJECT_VERSION}. Add an entry \"## [${PROJECT_VERSION}] - DATE\" "
                         "to CHANGELOG.md, or correct VERSION in CMakeLists.txt.")
 endif()
+# Given, SOURCE_DATE_EPOCH must be seconds since 1970: an empty value or a date would fail deep in tar, troff, rpmbuild.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"$ENV{SOURCE_DATE_EPOCH}\": it must be a number of seconds "
+                        "since 1970-01-01 UTC, such as `git log -1 --format=%ct` prints; unset, it is the "
+                        "time of the last commit.")
+endif()
 
-# The commit that the tree is, as "HASH TIME REFS" (git's %H %ct %D): from
-# git in a work tree, where REFS is the release tag alone if it names HEAD;
-# else from the file VERSION, as `git archive` filled it in.
+# The commit, as "HASH TIME REFS" (git's %H %ct %D, REFS the release tag alone where it names HEAD).
 set(argop_version_file "${PROJECT_SOURCE_DIR}/VERSION")
 set(argop_tag "v${PROJECT_VERSION}")
 set(argop_commit "")
 set(argop_from_git OFF)
-if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
-    find_program(ARGOP_GIT git)
-endif()
+find_program(ARGOP_GIT git)
 if(EXISTS "${PROJECT_SOURCE_DIR}/.git" AND ARGOP_GIT)
     execute_process(COMMAND "${ARGOP_GIT}" -c log.showSignature=false log -1 "--format=%H %ct %D"
                             --decorate-refs=refs/tags/${argop_tag}
@@ -46,10 +38,8 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/.git" AND ARGOP_GIT)
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     set(argop_commit_from "the last commit")
     set(argop_from_git ON)
-    # A new commit, another one checked out, or a tag made, configures the
-    # build again, so that its files carry that commit's version and time:
-    # git writes HEAD's log at each of the first two, and the tag in
-    # refs/tags, or in packed-refs where a fetch packs it.
+    # A commit, a checkout (both write HEAD's log) or a tag (in refs/tags, or packed-refs after a fetch) configures
+    # again, for the files to carry that commit's version and time.
     execute_process(COMMAND "${ARGOP_GIT}" rev-parse --path-format=absolute --git-path HEAD --git-path logs/HEAD
                             --git-path refs/tags --git-path packed-refs
                     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE argop_git_heads
@@ -66,28 +56,6 @@ elseif(EXISTS "${argop_version_file}")
     set(argop_commit_from "${argop_version_file}")
 endif()
 
-# The day YYYYMMDD, in UTC, of a time in seconds since 1970 (the civil
-# calendar's days from 0000-03-01, in eras of 400 years): string(TIMESTAMP)
-# gives only the time of the build, or SOURCE_DATE_EPOCH's.
-function(argop_utc_day out seconds)
-    math(EXPR z "${seconds} / 86400 + 719468")
-    math(EXPR era "${z} / 146097")
-    math(EXPR doe "${z} - ${era} * 146097")
-    math(EXPR yoe "(${doe} - ${doe} / 1460 + ${doe} / 36524 - ${doe} / 146096) / 365")
-    math(EXPR doy "${doe} - (365 * ${yoe} + ${yoe} / 4 - ${yoe} / 100)")
-    math(EXPR mp "(5 * ${doy} + 2) / 153")
-    math(EXPR day "${doy} - (153 * ${mp} + 2) / 5 + 1")
-    math(EXPR year "${yoe} + ${era} * 400")
-    if(mp LESS 10)
-        math(EXPR month "${mp} + 3")
-    else()
-        math(EXPR month "${mp} - 9")
-        math(EXPR year "${year} + 1")
-    endif()
-    math(EXPR stamp "${year} * 10000 + ${month} * 100 + ${day}")
-    set(${out} "${stamp}" PARENT_SCOPE)
-endfunction()
-
 string(REPLACE "." "\\." argop_base_pattern "${PROJECT_VERSION}")
 set(ARGOP_COMMIT_TIME "")
 if(argop_commit MATCHES "^([0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f])[0-9a-f]* ([0-9]+) ?(.*)$")
@@ -98,12 +66,18 @@ if(argop_commit MATCHES "^([0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a
         set(ARGOP_VERSION "${PROJECT_VERSION}")
         set(argop_version_is "the release that tag ${argop_tag} names (${argop_commit_from})")
     else()
-        argop_utc_day(argop_day "${ARGOP_COMMIT_TIME}")
+        # string(TIMESTAMP) gives the day of SOURCE_DATE_EPOCH alone: the commit's time stands in for it a moment.
+        set(argop_given_epoch "$ENV{SOURCE_DATE_EPOCH}")
+        set(ENV{SOURCE_DATE_EPOCH} "${ARGOP_COMMIT_TIME}")
+        string(TIMESTAMP argop_day "%Y%m%d" UTC)
+        unset(ENV{SOURCE_DATE_EPOCH})
+        if(NOT argop_given_epoch STREQUAL "")
+            set(ENV{SOURCE_DATE_EPOCH} "${argop_given_epoch}")
+        endif()
         set(ARGOP_VERSION "${PROJECT_VERSION}+git${argop_day}.${argop_hash}")
         set(argop_version_is "a snapshot of commit ${argop_hash} (${argop_commit_from}), which no tag ${argop_tag} names")
     endif()
 elseif(argop_commit MATCHES "^${argop_base_pattern}(\\+[0-9A-Za-z.]+)?$")
-    # The source package's, as its tree made it.
     set(ARGOP_VERSION "${argop_commit}")
     set(argop_version_is "as ${argop_commit_from} says, which the source package wrote")
 elseif(argop_commit MATCHES "^[0-9]")
@@ -112,8 +86,31 @@ elseif(argop_commit MATCHES "^[0-9]")
                         "other, or remove ${argop_version_file}, and the release files are ${PROJECT_VERSION}+unknown.")
 else()
     set(ARGOP_VERSION "${PROJECT_VERSION}+unknown")
-    set(argop_version_is "of no known commit: neither git nor the file ${argop_version_file}, which the "
-                         "source package writes and `git archive` fills in, names one")
-    string(JOIN "" argop_version_is ${argop_version_is})
+    string(CONCAT argop_version_is "of no known commit: neither git nor the file ${argop_version_file}, which the "
+                                   "source package writes and `git archive` fills in, names one")
 endif()
 message(STATUS "argop's version: ${ARGOP_VERSION}, ${argop_version_is}")
+
+# The time: as given, else the commit's from git, else the number in the file SOURCE_DATE_EPOCH, which the source
+# package writes and `git archive` fills in ($Format:%ct$). The configure's value is the build's and cpack's.
+set(ARGOP_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND PROJECT_IS_TOP_LEVEL)
+    set(argop_epoch_file "${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH")
+    if(argop_from_git)
+        set(ARGOP_SOURCE_DATE_EPOCH "${ARGOP_COMMIT_TIME}")
+        set(argop_epoch_from "the last commit")
+    elseif(EXISTS "${argop_epoch_file}")
+        file(STRINGS "${argop_epoch_file}" ARGOP_SOURCE_DATE_EPOCH LIMIT_COUNT 1)
+        set(argop_epoch_from "${argop_epoch_file}")
+    endif()
+    if(ARGOP_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+        message(STATUS "SOURCE_DATE_EPOCH: ${ARGOP_SOURCE_DATE_EPOCH}, from ${argop_epoch_from}")
+        set(ENV{SOURCE_DATE_EPOCH} "${ARGOP_SOURCE_DATE_EPOCH}")
+    else()
+        message(STATUS "SOURCE_DATE_EPOCH is unset, and no commit or SOURCE_DATE_EPOCH file gives the time: "
+                       "the release files carry the time of the build")
+        set(ARGOP_SOURCE_DATE_EPOCH "")
+    endif()
+endif()
+# cpack runs rpmbuild, tar and the packaging scripts with it.
+set(CPACK_ARGOP_SOURCE_DATE_EPOCH "${ARGOP_SOURCE_DATE_EPOCH}")
