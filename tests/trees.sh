@@ -404,10 +404,12 @@ reproducible)
     copy_tree "$work/argop"
     find "$work/argop" -exec touch -h -d "@$((epoch - 3600))" {} +
     cd "$work/argop"
-    for preset in "${targets[@]}"; do
-        cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
-        cmake --build --preset "$preset" >/dev/null
-        cpack --config "build/$preset/CPackConfig.cmake" >/dev/null
+    for target in "${targets[@]}"; do
+        preset=cross
+        [[ $target != release ]] || preset=release
+        ARGOP_TARGET=$target cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
+        cmake --build "build/$target" >/dev/null
+        cpack --config "build/$target/CPackConfig.cmake" >/dev/null
     done
     cpack --preset source >/dev/null
     # Every file in both folders, and equal: a file that only one build made
