@@ -710,8 +710,8 @@ PY
         # A part for what a program may hold, its opening marker kept, as
         # a template's that record-texts.cmake did not read leaves it.
         target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
-        sed -i '0,/^What each licence asks of a binary distribution/s//@HOLDS static LGPL-2.1@\n&/' "$target"
-        grep -q '^@HOLDS static LGPL-2.1@$' "$target"
+        sed -i '0,/^What each licence asks of a binary distribution/s//@IF HOLDS static LGPL-2.1@\n&/' "$target"
+        grep -q '^@IF HOLDS static LGPL-2.1@$' "$target"
         ;;
     mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt '*.debug')" ;;
     debug-of-another-build)

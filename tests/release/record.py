@@ -81,12 +81,10 @@ def operation_neutral(data, man):
     return text.encode("utf-8", "surrogateescape")
 
 
-# A marker of the templates that cmake/install.cmake and
-# cmake/record-texts.cmake fill in, whole: @NAME@, "@IF [NOT ]VAR@", "@END@",
-# "@HOLDS static|dynamic REGEX@" and "@END HOLDS@"; or a line that begins as
-# one of theirs, whatever follows.
-MARKER = re.compile(rb"@(?:IF (?:NOT )?[A-Za-z_][A-Za-z0-9_]*|END|HOLDS (?:static|dynamic) [^@\n]+|END HOLDS"
-                    rb"|[A-Za-z_][A-Za-z0-9_]*)@|^@(?:IF|HOLDS|END)\b[^\n]*", re.M)
+# A marker of the templates that cmake/doc-examples.cmake's engine fills in,
+# whole: @NAME@, "@IF [NOT ]CONDITION@" and "@END@"; or a line that begins
+# as one of theirs, whatever follows.
+MARKER = re.compile(rb"@(?:IF (?:NOT )?[^@\n]+|[A-Za-z_][A-Za-z0-9_]*)@|^@(?:IF|END)\b[^\n]*", re.M)
 
 
 def texts(root, licences, tree):
