@@ -9,20 +9,16 @@
 # -D SOURCE=FILE     the operation's source, or empty for a library target
 # -D SUMMARY=TEXT    what the builder says it computes, or empty
 #
-# @ARGOP_OPERATION_SENTENCE@ becomes what the operation computes, as the
-# page says it after "The operation in this build": the builder's SUMMARY,
-# or the sentence that the operation's source gives on a line
-#     // docs: SENTENCE
-# which stands only where the program answers as the line
-#     // docs example: ARGUMENT -> ANSWER
-# after it says. Where it does not, or where there is neither, the page
-# says that it is not described here, and this script says why.
-# @ARGOP_EXAMPLE@ becomes the report of `argop alpha 'two words'`, or of the
-# source's example argument where the program fails on those, and
-# @ARGOP_EXAMPLE_OD@ that of the first of them as od -An -c shows it, each as
-# the program wrote it; @ARGOP_EXAMPLE_COMMAND@ and @ARGOP_EXAMPLE_FIRST@
-# the arguments as the page's shell is given them; the part
-# "@IF ARGOP_EXAMPLES@" stays only where the program ran.
+# @ARGOP_OPERATION_SENTENCE@ is what the page says after "The operation in
+# this build": SUMMARY, or the source's line "// docs: SENTENCE" where the
+# program answers as its line "// docs example: ARGUMENT -> ANSWER" says;
+# else that it is not described here, and this script says why.
+# @ARGOP_EXAMPLE@ is the report of `argop alpha 'two words'` (or of the
+# source's example argument, where the program fails on those), and
+# @ARGOP_EXAMPLE_OD@ that of the first as od -An -c shows it;
+# @ARGOP_EXAMPLE_COMMAND@ and @ARGOP_EXAMPLE_FIRST@ are the arguments as the
+# page's shell is given them. The part "@IF ARGOP_EXAMPLES@" stays only
+# where the program ran.
 cmake_minimum_required(VERSION 3.25)
 
 # argop_fill(OUT TEXT NAME): the template TEXT (NAME in messages) filled.
@@ -114,6 +110,39 @@ function(argop_fill out text name)
         message(FATAL_ERROR "${name}: @${CMAKE_MATCH_1}@, which this build does not define here")
     endif()
     set(${out} "${part_0}" PARENT_SCOPE)
+endfunction()
+
+# argop_wrap(OUT TEXT WIDTH HEAD MORE [COUNTED]): the words of TEXT in lines
+# of at most WIDTH columns, the first after HEAD and the others after MORE.
+# COUNTED measures an archive's count of members, libc_nonshared.a(1), as
+# one digit, so that another operation, which takes more or fewer of them,
+# breaks the lines at the same words.
+function(argop_wrap out text width head more)
+    # A semicolon would part a list: it stands as another character here.
+    string(ASCII 1 semicolon)
+    string(REPLACE ";" "${semicolon}" text "${text}")
+    string(REGEX REPLACE "[ \n]+" ";" words "${text}")
+    set(wrapped "")
+    set(prefix "${head}")
+    set(row "")
+    foreach(word IN LISTS words)
+        set(measured "${prefix}${row} ${word}")
+        if(ARGV5)
+            string(REGEX REPLACE "\\([0-9]+\\)" "(N)" measured "${measured}")
+        endif()
+        string(LENGTH "${measured}" length)
+        if(row STREQUAL "")
+            set(row "${word}")
+        elseif(length GREATER width)
+            string(APPEND wrapped "${prefix}${row}\n")
+            set(prefix "${more}")
+            set(row "${word}")
+        else()
+            string(APPEND row " ${word}")
+        endif()
+    endforeach()
+    string(REPLACE "${semicolon}" ";" wrapped "${wrapped}${prefix}${row}")
+    set(${out} "${wrapped}" PARENT_SCOPE)
 endfunction()
 
 # Included for the engine alone, as cmake/record-texts.cmake does.

@@ -7,31 +7,16 @@ include(GNUInstallDirs)
 # .deb, only the RPM, or only the tarball and the zip carry; "static" the
 # fully static program, which the tarball carries in argop's place.
 #
-# argop_install(COMPONENT C DESTINATION DIR FILES F... [RENAME NAME])
-# installs the files in the component; only "runtime" is in a plain install.
-# What each package holds is checked against tests/release/records/, not
-# against these rules.
+# argop_install(COMPONENT C DESTINATION DIR FILES F...) installs the files
+# in the component; only "runtime" is in a plain install. What each package
+# holds is checked against tests/release/records/, not against these rules.
 function(argop_install)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "" "COMPONENT;DESTINATION;RENAME" "FILES")
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "COMPONENT;DESTINATION" "FILES")
     set(optional "")
     if(NOT arg_COMPONENT MATCHES "^(program|runtime)$")
         set(optional EXCLUDE_FROM_ALL)
     endif()
-    set(rename "")
-    if(arg_RENAME)
-        set(rename RENAME "${arg_RENAME}")
-    endif()
-    install(FILES ${arg_FILES} DESTINATION "${arg_DESTINATION}" ${rename} COMPONENT ${arg_COMPONENT} ${optional})
-endfunction()
-
-# Reads a text of the docs or the packaging into var, without its last line
-# feed, and configures again when it changes.
-function(argop_read var file)
-    set(file "${PROJECT_SOURCE_DIR}/${file}")
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
-    file(READ "${file}" text)
-    string(STRIP "${text}" text)
-    set(${var} "${text}" PARENT_SCOPE)
+    install(FILES ${arg_FILES} DESTINATION "${arg_DESTINATION}" COMPONENT ${arg_COMPONENT} ${optional})
 endfunction()
 
 # Every shipped text is filled from its template after the link, by the one
@@ -168,7 +153,10 @@ endfunction()
 if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     # What the readme says of the runtime in argop.exe, and of what the
     # program's PE header asks of Windows.
-    argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-mingw.txt)
+    set(argop_runtime "${PROJECT_SOURCE_DIR}/packaging/windows/runtime-mingw.txt")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${argop_runtime}")
+    file(READ "${argop_runtime}" ARGOP_WINDOWS_RUNTIME)
+    string(STRIP "${ARGOP_WINDOWS_RUNTIME}" ARGOP_WINDOWS_RUNTIME)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
         set(ARGOP_WINDOWS_HEADER "Its header asks Windows for address space layout randomisation with\n"
             "high-entropy addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA) and data\n"

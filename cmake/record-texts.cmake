@@ -4,39 +4,29 @@
 #                        or empty: the program of the .deb, the RPM and the zip
 # -D STATIC_RECORD=FILE  the record of the tarball's static program's link,
 #                        or empty where the tarball carries argop itself
-# -D DIR=FOLDER          notices/, where the configure wrote each release
-#                        file's notices as KIND/THIRD-PARTY-NOTICES.txt.in
-# -D COPYRIGHT=FILE      the Debian copyright file, whose template FILE.in
-#                        the configure wrote, or empty
+# -D DIR=FOLDER          notices/: KIND/THIRD-PARTY-NOTICES.cmake, what the
+#                        configure knows of each release file's notices
+# -D COPYRIGHT=FILE      the Debian copyright file, with FILE.cmake, or empty
 # -D PACKAGING=FOLDER    packaging/debian: the copyright file's comments, and
 #                        in licences/ each licence's paragraph
 #
-# Each KIND/THIRD-PARTY-NOTICES.txt is the .in, with what its program does
-# not hold left out and @ARGOP_NOTICES_TABLE@ in place: one entry a
-# component, with its Debian source package and version, the one that
-# built its packages where that is another (a cross package's), the binary
-# packages that provided it and what the link took. The release step reads
-# that table back from each release file (cmake/release-sources.cmake). A part of the
-# template between a line "@HOLDS static|dynamic REGEX@" and a line
-# "@END HOLDS@" stays only where the program holds, statically or through
-# a shared library, a component whose "SOURCE LICENCE" matches REGEX; in
-# it, @ARGOP_NOTICES_HELD@ names what the record says that the link took
-# of those components into the program, and @ARGOP_NOTICES_SHARED@ the
-# shared libraries of theirs that it is linked against, each paragraph
-# that names them wrapped again. The zip's has CR LF line ends, as its
-# other texts.
+# Each KIND/THIRD-PARTY-NOTICES.txt gets @ARGOP_NOTICES_TABLE@, one entry a
+# component: its Debian source package and version, the one that built its
+# packages where that is another (a cross package's), the binary packages
+# that provided it and what the link took; the release step reads it back
+# (cmake/release-sources.cmake). A part "@IF HOLDS static|dynamic REGEX@"
+# stays where the program holds, statically or through a shared library, a
+# component whose "SOURCE LICENCE" matches REGEX; in it @ARGOP_NOTICES_HELD@
+# names what the link took of them, and @ARGOP_NOTICES_SHARED@ their shared
+# libraries, each paragraph that names them wrapped again. The zip's has CR
+# LF line ends, as its other texts.
 #
-# The copyright file gets @ARGOP_COPYRIGHT_COMMENT@, its header's comment
-# (packaging/debian/copyright-static.txt where the program holds parts of
-# other packages, copyright-shared.txt where it holds none), with the
-# components that it holds by name (@ARGOP_COPYRIGHT_HELD@), the licences
-# of the program as installed (@ARGOP_COPYRIGHT_LICENCE@), their copyright
-# holders (@ARGOP_COPYRIGHT_HOLDERS@) and the shared libraries that it needs
-# (@ARGOP_COPYRIGHT_SHARED@); and @ARGOP_COPYRIGHT_PARTS@, each licence's
-# stand-alone License paragraph, but for one that the template gives
-# already. The Files paragraphs, and the paragraphs of their licences, stay
-# those of argop's source tree, which the configure wrote from .reuse/dep5
-# (cmake/dep5.cmake).
+# The copyright file gets its header's comment (copyright-static.txt where
+# the program holds parts of other packages, copyright-shared.txt where it
+# holds none), naming them, the program's licences as installed, their
+# holders and the shared libraries that it needs; and each licence's
+# stand-alone paragraph but those that its Files paragraphs, .reuse/dep5's
+# (cmake/dep5.cmake), give already.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
@@ -137,25 +127,8 @@ function(argop_fill_files out text held shared)
         if(paragraph MATCHES "@ARGOP_NOTICES_(HELD|SHARED)@")
             string(REPLACE "@ARGOP_NOTICES_HELD@" "${held}" paragraph "${paragraph}")
             string(REPLACE "@ARGOP_NOTICES_SHARED@" "${shared}" paragraph "${paragraph}")
-            string(REGEX REPLACE "[ \n]+" ";" words "${paragraph}")
-            set(paragraph "")
-            set(row "")
-            foreach(word IN LISTS words)
-                # An archive's count of members is measured as one digit, so
-                # that another operation, which takes more or fewer of them,
-                # breaks the lines at the same words.
-                string(REGEX REPLACE "\\([0-9]+\\)" "(N)" measured "${row} ${word}")
-                string(LENGTH "${measured}" length)
-                if(row STREQUAL "")
-                    set(row "${word}")
-                elseif(length GREATER 76)
-                    string(APPEND paragraph "${row}\n")
-                    set(row "${word}")
-                else()
-                    string(APPEND row " ${word}")
-                endif()
-            endforeach()
-            string(APPEND paragraph "${row}")
+            argop_wrap(paragraph "${paragraph}" 76 "" "" COUNTED)
+            string(REPLACE ";" "${semicolon}" paragraph "${paragraph}")
         endif()
         list(APPEND filled "${paragraph}")
     endforeach()
@@ -188,23 +161,12 @@ function(argop_if_HOLDS holds_var part_var what)
     set(${holds_var} ${holds} PARENT_SCOPE)
 endfunction()
 
-# A field's continuation lines: at most 76 columns, each after a space.
-function(argop_wrap out text)
-    string(REPLACE " " ";" words "${text}")
-    set(wrapped "")
-    set(line "")
-    foreach(word IN LISTS words)
-        string(LENGTH "${line} ${word}" length)
-        if(line AND length GREATER 76)
-            string(APPEND wrapped "${line}\n")
-            set(line " ${word}")
-        else()
-            string(APPEND line " ${word}")
-        endif()
-    endforeach()
-    string(APPEND wrapped "${line}")
-    string(REGEX REPLACE "^ " "" wrapped "${wrapped}")
-    set(${out} "${wrapped}" PARENT_SCOPE)
+# A field's value: continuation lines of at most 76 columns, each after a
+# space.
+function(argop_field out text)
+    argop_wrap(text "${text}" 76 " " " ")
+    string(SUBSTRING "${text}" 1 -1 text)
+    set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # "A, B and C".
@@ -286,13 +248,13 @@ if(COPYRIGHT)
     file(READ "${PACKAGING}/${comment}" ARGOP_COPYRIGHT_COMMENT)
     string(STRIP "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT)
     argop_and(held ${names})
-    argop_wrap(ARGOP_COPYRIGHT_HELD "${held}")
-    argop_wrap(ARGOP_COPYRIGHT_LICENCE "${short}")
+    argop_field(ARGOP_COPYRIGHT_HELD "${held}")
+    argop_field(ARGOP_COPYRIGHT_LICENCE "${short}")
     argop_and(shared ${shared})
     if(NOT components)
         set(shared "the system's C and C++ runtime libraries")
     endif()
-    argop_wrap(ARGOP_COPYRIGHT_SHARED "${shared}")
+    argop_field(ARGOP_COPYRIGHT_SHARED "${shared}")
     if(unknown)
         string(REGEX REPLACE ",$" "" unknown "${unknown}")
         string(APPEND holders "\n Not known here, for what the link took that no row of argop's licences\n"
