@@ -11,6 +11,8 @@
 # whose lines, indented as the format indents them, pass WIDTH columns (80
 # in a Debian changelog, which lintian holds to that) is wrapped again.
 
+include("${CMAKE_CURRENT_LIST_DIR}/doc-examples.cmake")
+
 # Appends to OUT_VAR the change LINES (a list) with HEAD before its first
 # line and MORE before the others, wrapped again at WIDTH (0: never) where
 # a line as it stands would pass it.
@@ -37,23 +39,9 @@ function(argop_changelog_change out_var head more width)
         endforeach()
     else()
         list(JOIN lines " " words)
-        string(REGEX REPLACE " +" ";" words "${words}")
-        set(row "")
-        set(prefix "${head}")
-        foreach(word IN LISTS words)
-            string(LENGTH "${prefix}${row} ${word}" length)
-            if(row STREQUAL "")
-                set(row "${word}")
-            elseif(length GREATER width)
-                string(APPEND text "${prefix}${row}\n")
-                set(prefix "${more}")
-                set(row "${word}")
-            else()
-                string(APPEND row " ${word}")
-            endif()
-        endforeach()
-        string(APPEND text "${prefix}${row}\n")
-        string(REPLACE "${semicolon}" ";" text "${text}")
+        string(REPLACE "${semicolon}" ";" words "${words}")
+        argop_wrap(words "${words}" ${width} "${head}" "${more}")
+        string(APPEND text "${words}\n")
     endif()
     set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,7 @@
-# Run after the link (cmake -P): a page of the docs made with what the linked program answers, and what its operation's source says of it.
+# The one engine that fills every shipped text from its template, and, run after the link (cmake -P), a page of the docs made with what the linked program answers and what its operation's source says of it.
 #
-# -D TEMPLATE=FILE   the page as the configure wrote it, with the markers
-#                    below in place
+# -D TEXT=FILE       what the configure wrote for the page (cmake/install.cmake):
+#                    its TEMPLATE and the values that the configure knows
 # -D OUTPUT=FILE     the page
 # -D KIND=man|text   a man page (roff), or a plain text with CR LF line ends
 # -D PROGRAM=FILE    the linked program, or empty where it cannot run here
@@ -9,21 +9,147 @@
 # -D SOURCE=FILE     the operation's source, or empty for a library target
 # -D SUMMARY=TEXT    what the builder says it computes, or empty
 #
-# @ARGOP_OPERATION_SENTENCE@ becomes what the operation computes, as the
-# page says it after "The operation in this build": the builder's SUMMARY,
-# or the sentence that the operation's source gives on a line
-#     // docs: SENTENCE
-# which stands only where the program answers as the line
-#     // docs example: ARGUMENT -> ANSWER
-# after it says. Where it does not, or where there is neither, the page
-# says that it is not described here, and this script says why.
-# @ARGOP_EXAMPLE@ becomes the report of `argop alpha 'two words'`, or of the
-# source's example argument where the program fails on those, and
-# @ARGOP_EXAMPLE_OD@ that of the first of them as od -An -c shows it, each as
-# the program wrote it; @ARGOP_EXAMPLE_COMMAND@ and @ARGOP_EXAMPLE_FIRST@
-# the arguments as the page's shell is given them; the lines between a line "@ARGOP_EXAMPLES@" and a
-# line "@END_ARGOP_EXAMPLES@" stay only where the program ran.
+# @ARGOP_OPERATION_SENTENCE@ is what the page says after "The operation in
+# this build": SUMMARY, or the source's line "// docs: SENTENCE" where the
+# program answers as its line "// docs example: ARGUMENT -> ANSWER" says;
+# else that it is not described here, and this script says why.
+# @ARGOP_EXAMPLE@ is the report of `argop alpha 'two words'` (or of the
+# source's example argument, where the program fails on those), and
+# @ARGOP_EXAMPLE_OD@ that of the first as od -An -c shows it;
+# @ARGOP_EXAMPLE_COMMAND@ and @ARGOP_EXAMPLE_FIRST@ are the arguments as the
+# page's shell is given them. The part "@IF ARGOP_EXAMPLES@" stays only
+# where the program ran.
 cmake_minimum_required(VERSION 3.25)
+
+# argop_fill(OUT TEXT NAME): the template TEXT (NAME in messages) filled.
+# @VAR@ becomes the value of VAR, and a part between a line
+# "@IF [NOT ]CONDITION@" and a line "@END@" stays only where CONDITION holds
+# (or does not); parts may hold parts. A CONDITION is a variable, or
+# "WORD ARGS": the function argop_if_WORD(HOLDS PART ARGS) of the caller
+# says whether it holds and may fill the part, whose own names are filled
+# already but for those that only it gives. A name that is not defined, a
+# part without its end and an end without its part stop the fill: the text
+# would ship with a marker in it.
+function(argop_fill out text name)
+    set(text "\n${text}")
+    set(depth 0)
+    set(part_0 "")
+    while(TRUE)
+        string(FIND "${text}" "\n@IF " at)
+        string(FIND "${text}" "\n@END@\n" end)
+        if(at EQUAL -1 OR (end GREATER -1 AND end LESS at))
+            set(at ${end})
+        endif()
+        # The text always begins with a line feed of its own, so that a
+        # marker on its first line is found as on any other.
+        string(SUBSTRING "${text}" 1 -1 chunk)
+        if(at GREATER -1)
+            string(SUBSTRING "${text}" 1 ${at} chunk)
+            math(EXPR at "${at} + 1")
+            string(SUBSTRING "${text}" ${at} -1 text)
+        endif()
+        string(REGEX MATCHALL "@[A-Za-z_][A-Za-z0-9_]*@" names "${chunk}")
+        list(REMOVE_DUPLICATES names)
+        foreach(marker IN LISTS names)
+            string(REPLACE "@" "" variable "${marker}")
+            if(DEFINED ${variable})
+                string(REPLACE "${marker}" "${${variable}}" chunk "${chunk}")
+            endif()
+        endforeach()
+        string(APPEND part_${depth} "${chunk}")
+        if(at EQUAL -1)
+            break()
+        endif()
+        string(REGEX MATCH "^[^\n]*" marker "${text}")
+        string(LENGTH "${marker}" length)
+        string(SUBSTRING "${text}" ${length} -1 text)
+        if(marker MATCHES "^@IF (NOT )?([^@]+)@$")
+            math(EXPR depth "${depth} + 1")
+            set(negated_${depth} "${CMAKE_MATCH_1}")
+            set(condition_${depth} "${CMAKE_MATCH_2}")
+            set(marker_${depth} "${marker}")
+            set(part_${depth} "")
+            continue()
+        elseif(NOT marker STREQUAL "@END@")
+            message(FATAL_ERROR "${name}: a part for some builds that is not \"@IF [NOT ]CONDITION@\" ... \"@END@\"")
+        elseif(depth EQUAL 0)
+            message(FATAL_ERROR "${name}: an \"@END@\" without its \"@IF\"")
+        endif()
+        set(condition "${condition_${depth}}")
+        set(part "${part_${depth}}")
+        if(condition MATCHES "^[A-Za-z0-9_]+$")
+            # A misspelt name would drop or keep its part quietly.
+            if(NOT DEFINED ${condition})
+                message(FATAL_ERROR "${name}: \"${marker_${depth}}\" names ${condition}, which this build does not define")
+            endif()
+            set(holds OFF)
+            if(${condition})
+                set(holds ON)
+            endif()
+        else()
+            string(REGEX MATCH "^([A-Za-z]+) (.*)$" test "${condition}")
+            set(test "${CMAKE_MATCH_1}")
+            set(what "${CMAKE_MATCH_2}")
+            if(NOT COMMAND argop_if_${test})
+                message(FATAL_ERROR "${name}: \"${marker_${depth}}\" names no variable, and no test that this text has")
+            endif()
+            cmake_language(CALL argop_if_${test} holds part "${what}")
+        endif()
+        if(negated_${depth})
+            set(holds NOT ${holds})
+        endif()
+        math(EXPR depth "${depth} - 1")
+        if(${holds})
+            string(APPEND part_${depth} "${part}")
+        endif()
+    endwhile()
+    if(depth GREATER 0)
+        message(FATAL_ERROR "${name}: \"${marker_${depth}}\" has no \"@END@\"")
+    endif()
+    if(part_0 MATCHES "@([A-Za-z_][A-Za-z0-9_]*)@")
+        message(FATAL_ERROR "${name}: @${CMAKE_MATCH_1}@, which this build does not define here")
+    endif()
+    set(${out} "${part_0}" PARENT_SCOPE)
+endfunction()
+
+# argop_wrap(OUT TEXT WIDTH HEAD MORE [COUNTED]): the words of TEXT in lines
+# of at most WIDTH columns, the first after HEAD and the others after MORE.
+# COUNTED measures an archive's count of members, libc_nonshared.a(1), as
+# one digit, so that another operation, which takes more or fewer of them,
+# breaks the lines at the same words.
+function(argop_wrap out text width head more)
+    # A semicolon would part a list: it stands as another character here.
+    string(ASCII 1 semicolon)
+    string(REPLACE ";" "${semicolon}" text "${text}")
+    string(REGEX REPLACE "[ \n]+" ";" words "${text}")
+    set(wrapped "")
+    set(prefix "${head}")
+    set(row "")
+    foreach(word IN LISTS words)
+        set(measured "${prefix}${row} ${word}")
+        if(ARGV5)
+            string(REGEX REPLACE "\\([0-9]+\\)" "(N)" measured "${measured}")
+        endif()
+        string(LENGTH "${measured}" length)
+        if(row STREQUAL "")
+            set(row "${word}")
+        elseif(length GREATER width)
+            string(APPEND wrapped "${prefix}${row}\n")
+            set(prefix "${more}")
+            set(row "${word}")
+        else()
+            string(APPEND row " ${word}")
+        endif()
+    endforeach()
+    string(REPLACE "${semicolon}" ";" wrapped "${wrapped}${prefix}${row}")
+    set(${out} "${wrapped}" PARENT_SCOPE)
+endfunction()
+
+# Included for the engine alone, as cmake/record-texts.cmake does.
+if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    return()
+endif()
+include("${TEXT}")
 
 # The report that the program writes for ARGS, with its line ends as LF,
 # or, where it cannot run here, the reason in ok's place.
@@ -199,30 +325,16 @@ if(KIND STREQUAL "text")
     string(REPLACE "\n" "\n    " example "    ${example}")
 endif()
 file(READ "${TEMPLATE}" page)
-# The examples' part, between its marker lines, stays where the program
-# ran.
-string(FIND "${page}" "@ARGOP_EXAMPLES@\n" begin)
-string(FIND "${page}" "@END_ARGOP_EXAMPLES@\n" end)
-if(begin EQUAL -1 OR end LESS begin)
-    message(FATAL_ERROR "${TEMPLATE} has no part \"@ARGOP_EXAMPLES@\" ... \"@END_ARGOP_EXAMPLES@\"")
+if(NOT page MATCHES "(^|\n)@IF ARGOP_EXAMPLES@\n")
+    message(FATAL_ERROR "${TEMPLATE} has no part \"@IF ARGOP_EXAMPLES@\" ... \"@END@\" for its examples")
 endif()
-string(SUBSTRING "${page}" 0 ${begin} before)
-string(LENGTH "@END_ARGOP_EXAMPLES@\n" length)
-math(EXPR after "${end} + ${length}")
-string(SUBSTRING "${page}" ${after} -1 rest)
-set(part "")
-if(PROGRAM)
-    string(LENGTH "@ARGOP_EXAMPLES@\n" length)
-    math(EXPR from "${begin} + ${length}")
-    math(EXPR length "${end} - ${from}")
-    string(SUBSTRING "${page}" ${from} ${length} part)
-endif()
-set(page "${before}${part}${rest}")
-string(REPLACE "@ARGOP_OPERATION_SENTENCE@" "${sentence}" page "${page}")
-string(REPLACE "@ARGOP_EXAMPLE_OD@" "${example_od}" page "${page}")
-string(REPLACE "@ARGOP_EXAMPLE_COMMAND@" "${command}" page "${page}")
-string(REPLACE "@ARGOP_EXAMPLE_FIRST@" "${first}" page "${page}")
-string(REPLACE "@ARGOP_EXAMPLE@" "${example}" page "${page}")
+set(ARGOP_EXAMPLES "${PROGRAM}")
+set(ARGOP_OPERATION_SENTENCE "${sentence}")
+set(ARGOP_EXAMPLE_OD "${example_od}")
+set(ARGOP_EXAMPLE_COMMAND "${command}")
+set(ARGOP_EXAMPLE_FIRST "${first}")
+set(ARGOP_EXAMPLE "${example}")
+argop_fill(page "${page}" "${TEMPLATE}")
 if(KIND STREQUAL "text")
     string(REPLACE "\r\n" "\n" page "${page}")
     string(REPLACE "\n" "\r\n" page "${page}")

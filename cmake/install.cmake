@@ -7,92 +7,45 @@ include(GNUInstallDirs)
 # .deb, only the RPM, or only the tarball and the zip carry; "static" the
 # fully static program, which the tarball carries in argop's place.
 #
-# argop_install(COMPONENT C DESTINATION DIR FILES F... [RENAME NAME])
-# installs the files in the component; only "runtime" is in a plain install.
-# What each package holds is checked against tests/release/records/, not
-# against these rules.
+# argop_install(COMPONENT C DESTINATION DIR FILES F...) installs the files
+# in the component; only "runtime" is in a plain install. What each package
+# holds is checked against tests/release/records/, not against these rules.
 function(argop_install)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "" "COMPONENT;DESTINATION;RENAME" "FILES")
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "COMPONENT;DESTINATION" "FILES")
     set(optional "")
     if(NOT arg_COMPONENT MATCHES "^(program|runtime)$")
         set(optional EXCLUDE_FROM_ALL)
     endif()
-    set(rename "")
-    if(arg_RENAME)
-        set(rename RENAME "${arg_RENAME}")
-    endif()
-    install(FILES ${arg_FILES} DESTINATION "${arg_DESTINATION}" ${rename} COMPONENT ${arg_COMPONENT} ${optional})
+    install(FILES ${arg_FILES} DESTINATION "${arg_DESTINATION}" COMPONENT ${arg_COMPONENT} ${optional})
 endfunction()
 
-# Reads a text of the docs or the packaging into var, without its last line
-# feed, and configures again when it changes.
-function(argop_read var file)
-    set(file "${PROJECT_SOURCE_DIR}/${file}")
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
-    file(READ "${file}" text)
-    string(STRIP "${text}" text)
-    set(${var} "${text}" PARENT_SCOPE)
-endfunction()
-
-# Configures a doc template to output. A part that holds only for some
-# builds stands between a line "@IF VAR@" (or "@IF NOT VAR@") and a line
-# "@END@", and stays only where the variable VAR is true (or false).
-function(argop_doc template output)
-    set(file "${PROJECT_SOURCE_DIR}/${template}")
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
-    file(READ "${file}" text)
-    set(kept "")
-    set(end_marker "@END@\n")
-    string(LENGTH "${end_marker}" end_length)
-    string(FIND "${text}" "@IF " at)
-    while(NOT at EQUAL -1)
-        string(SUBSTRING "${text}" 0 ${at} before)
-        string(APPEND kept "${before}")
-        string(SUBSTRING "${text}" ${at} -1 text)
-        string(FIND "${text}" "${end_marker}" end)
-        if(NOT text MATCHES "^@IF (NOT )?([A-Za-z0-9_]+)@\n" OR end EQUAL -1)
-            message(FATAL_ERROR "${template}: a part for some builds that is not \"@IF [NOT ]VAR@\" ... \"@END@\"")
-        endif()
-        string(LENGTH "${CMAKE_MATCH_0}" head)
-        string(STRIP "${CMAKE_MATCH_0}" marker)
-        set(negated "${CMAKE_MATCH_1}")
-        set(name "${CMAKE_MATCH_2}")
-        math(EXPR length "${end} - ${head}")
-        string(SUBSTRING "${text}" ${head} ${length} part)
-        # A misspelt name would drop or keep its part quietly, and a part
-        # that holds another began before its own end was written.
-        if(NOT DEFINED ${name})
-            message(FATAL_ERROR "${template}: \"${marker}\" names ${name}, which this build does not define")
-        endif()
-        if(part MATCHES "(^|\n)@IF ")
-            message(FATAL_ERROR "${template}: \"${marker}\" has no \"@END@\" before the next \"@IF\"")
-        endif()
-        if((${name} AND NOT negated) OR (NOT ${name} AND negated))
-            string(APPEND kept "${part}")
-        endif()
-        math(EXPR end "${end} + ${end_length}")
-        string(SUBSTRING "${text}" ${end} -1 text)
-        string(FIND "${text}" "@IF " at)
-    endwhile()
-    string(APPEND kept "${text}")
-    if(kept MATCHES "(^|\n)@END@")
-        message(FATAL_ERROR "${template}: an \"@END@\" without its \"@IF\"")
-    endif()
-    # file(CONFIGURE) would put nothing in place of a name that is not set.
-    string(REGEX MATCHALL "@[A-Za-z_][A-Za-z0-9_]*@" names "${kept}")
+# Every shipped text is filled from its template after the link, by the one
+# engine of cmake/doc-examples.cmake. argop_text(TEMPLATE FILE) writes FILE,
+# what the configure knows of it: TEMPLATE's path, and the value of each
+# name that it holds which this build defines; the build gives the others.
+include(write-if-changed)
+function(argop_text template file)
+    set(template "${PROJECT_SOURCE_DIR}/${template}")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${template}")
+    file(READ "${template}" text)
+    string(REGEX MATCHALL "@(IF (NOT )?)?[A-Za-z_][A-Za-z0-9_]*@" names "${text}")
+    string(REGEX REPLACE "@(IF (NOT )?)?([A-Za-z_][A-Za-z0-9_]*)@" "\\3" names "${names}")
+    list(REMOVE_DUPLICATES names)
+    set(values "set(TEMPLATE [==[${template}]==])\n")
+    # A bracket argument drops the line feed that opens it: each has one of
+    # its own.
     foreach(name IN LISTS names)
-        string(REPLACE "@" "" name "${name}")
-        if(NOT DEFINED ${name})
-            message(FATAL_ERROR "${template}: @${name}@, which this build does not define")
+        if(DEFINED ${name})
+            string(APPEND values "set(${name} [==[\n${${name}}]==])\n")
         endif()
     endforeach()
-    file(CONFIGURE OUTPUT "${output}" CONTENT "${kept}" @ONLY)
+    argop_write_if_changed("${PROJECT_BINARY_DIR}/${file}" "${values}")
 endfunction()
 
-# The page made after the link from the configured TEMPLATE, with what the
-# linked program answers and what its operation's source says of it
-# (cmake/doc-examples.cmake); KIND is man or text. A program of another
-# platform runs under its emulator; with none, the page shows no examples.
+# The page TEMPLATE made after the link as OUTPUT, with what the linked
+# program answers and what its operation's source says of it; KIND is man
+# or text. A program of another platform runs under its emulator; with
+# none, the page shows no examples.
 set(argop_examples ON)
 set(argop_example_runner "$<TARGET_FILE:argop>")
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
@@ -103,25 +56,18 @@ set(argop_example_emulator "")
 if(CMAKE_CROSSCOMPILING)
     set(argop_example_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
 endif()
-# Markers that the page keeps until the link.
-set(ARGOP_OPERATION_SENTENCE "@ARGOP_OPERATION_SENTENCE@")
-set(ARGOP_EXAMPLE "@ARGOP_EXAMPLE@")
-set(ARGOP_EXAMPLE_OD "@ARGOP_EXAMPLE_OD@")
-set(ARGOP_EXAMPLE_COMMAND "@ARGOP_EXAMPLE_COMMAND@")
-set(ARGOP_EXAMPLE_FIRST "@ARGOP_EXAMPLE_FIRST@")
-set(ARGOP_EXAMPLES "@ARGOP_EXAMPLES@")
-set(END_ARGOP_EXAMPLES "@END_ARGOP_EXAMPLES@")
-function(argop_doc_examples template output kind)
-    set(source "")
-    if(argop_operation_source)
-        set(source "${argop_operation_source}")
-    endif()
+function(argop_page template output kind)
+    get_filename_component(name "${output}" NAME)
+    argop_text("${template}" "texts/${name}.cmake")
+    set(text "${PROJECT_BINARY_DIR}/texts/${name}.cmake")
     add_custom_command(
-        OUTPUT "${output}"
-        COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${template}" "-DOUTPUT=${output}" "-DKIND=${kind}"
-                "-DPROGRAM=${argop_example_runner}" "-DEMULATOR=${argop_example_emulator}" "-DSOURCE=${source}"
-                "-DSUMMARY=${ARGOP_OPERATION_SUMMARY}" -P "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
-        DEPENDS argop "${template}" ${source} "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
+        OUTPUT "${PROJECT_BINARY_DIR}/${output}"
+        COMMAND "${CMAKE_COMMAND}" "-DTEXT=${text}" "-DOUTPUT=${PROJECT_BINARY_DIR}/${output}" "-DKIND=${kind}"
+                "-DPROGRAM=${argop_example_runner}" "-DEMULATOR=${argop_example_emulator}"
+                "-DSOURCE=${argop_operation_source}" "-DSUMMARY=${ARGOP_OPERATION_SUMMARY}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
+        DEPENDS argop "${PROJECT_SOURCE_DIR}/${template}" "${text}" ${argop_operation_source}
+                "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
         COMMENT "Writing ${output} with what the linked program answers"
         VERBATIM)
 endfunction()
@@ -174,31 +120,21 @@ endif()
 # gets its own copy, naming the paths that it holds (KIND: deb, rpm,
 # tarball or zip); the tarball and the RPM carry the texts of the GNU
 # licences, which LGPL-2.1 asks for with every copy, where Debian has them
-# in /usr/share/common-licenses. MSVC's runtime is Microsoft's.
-set(argop_notices OFF)
-if(NOT MSVC AND PROJECT_IS_TOP_LEVEL)
-    set(argop_notices ON)
-endif()
+# in /usr/share/common-licenses.
+set(argop_notices ${PROJECT_IS_TOP_LEVEL})
 set(argop_licence_texts "${PROJECT_SOURCE_DIR}/packaging/licenses/LGPL-2.1.txt"
                         "${PROJECT_SOURCE_DIR}/packaging/licenses/GPL-3.txt")
 
-# argop_notices(KIND PROGRAM LICENCE TEXTS [DESTINATION COMPONENT]) writes
-# notices/KIND/THIRD-PARTY-NOTICES.txt and, given a destination, installs it
-# there in the component.
-function(argop_notices kind program licence texts)
+# argop_notices(KIND PROGRAM LICENCE TEXTS DESTINATION COMPONENT): the
+# notices/KIND/THIRD-PARTY-NOTICES.txt that cmake/record-texts.cmake makes
+# after the link, installed in DESTINATION in the component.
+function(argop_notices kind program licence texts destination component)
     set(ARGOP_NOTICES_PROGRAM "${program}")
     set(ARGOP_NOTICES_LICENSE "${licence}")
     set(ARGOP_NOTICES_TEXTS "at https://www.gnu.org/licenses/")
     if(texts)
         set(ARGOP_NOTICES_TEXTS "${texts}, and ${ARGOP_NOTICES_TEXTS}")
     endif()
-    # The table of what the program holds is made after the link, from its
-    # record (cmake/record-texts.cmake): here it stays a marker, and so do
-    # the files that a part for what it holds names of it, held in it or
-    # linked against.
-    set(ARGOP_NOTICES_TABLE "@ARGOP_NOTICES_TABLE@")
-    set(ARGOP_NOTICES_HELD "@ARGOP_NOTICES_HELD@")
-    set(ARGOP_NOTICES_SHARED "@ARGOP_NOTICES_SHARED@")
     # Where a program linked against the shared C library finds it: the
     # .deb's, in the Debian package that its Depends names; the others', in
     # the system's, which Fedora, RHEL and openSUSE call glibc.
@@ -207,26 +143,21 @@ function(argop_notices kind program licence texts)
         set(ARGOP_NOTICES_C_LIBRARY "from the package libc6")
     endif()
     set(ARGOP_SOURCE_PACKAGE "argop-${ARGOP_VERSION}.tar.gz")
-    argop_doc(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.txt.in")
+    argop_text(docs/THIRD-PARTY-NOTICES.txt "notices/${kind}/THIRD-PARTY-NOTICES.cmake")
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made
                  "${PROJECT_BINARY_DIR}/notices/${kind}/THIRD-PARTY-NOTICES.txt")
-    if(ARGC GREATER 4)
-        argop_install(FILES "${PROJECT_BINARY_DIR}/notices/${kind}/THIRD-PARTY-NOTICES.txt"
-                      DESTINATION "${ARGV4}" COMPONENT "${ARGV5}")
-    endif()
+    argop_install(FILES "${PROJECT_BINARY_DIR}/notices/${kind}/THIRD-PARTY-NOTICES.txt"
+                  DESTINATION "${destination}" COMPONENT "${component}")
 endfunction()
 
 if(WIN32 AND PROJECT_IS_TOP_LEVEL)
-    # What the readme says of the runtime in argop.exe.
-    if(MSVC)
-        argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-msvc.txt)
-    else()
-        argop_read(ARGOP_WINDOWS_RUNTIME packaging/windows/runtime-mingw.txt)
-    endif()
-    # What the program's PE header asks of Windows, as the readme says it.
-    if(MSVC)
-        set(ARGOP_WINDOWS_HEADER "")
-    elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # What the readme says of the runtime in argop.exe, and of what the
+    # program's PE header asks of Windows.
+    set(argop_runtime "${PROJECT_SOURCE_DIR}/packaging/windows/runtime-mingw.txt")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${argop_runtime}")
+    file(READ "${argop_runtime}" ARGOP_WINDOWS_RUNTIME)
+    string(STRIP "${ARGOP_WINDOWS_RUNTIME}" ARGOP_WINDOWS_RUNTIME)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
         set(ARGOP_WINDOWS_HEADER "Its header asks Windows for address space layout randomisation with\n"
             "high-entropy addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA) and data\n"
             "execution prevention (NX_COMPAT).\n\n")
@@ -238,23 +169,14 @@ if(WIN32 AND PROJECT_IS_TOP_LEVEL)
     endif()
     string(JOIN "" ARGOP_WINDOWS_HEADER ${ARGOP_WINDOWS_HEADER})
     # Notepad before Windows 10 shows a text file with bare line feeds as
-    # one long line: the readme and the licence have CR LF line ends.
-    argop_doc(docs/windows-readme.txt README.txt.in)
-    argop_doc_examples("${PROJECT_BINARY_DIR}/README.txt.in" "${PROJECT_BINARY_DIR}/crlf/README.txt" text)
+    # one long line: the readme, the licence and the notices have CR LF
+    # line ends.
+    argop_page(docs/windows-readme.txt crlf/README.txt text)
     add_custom_target(argop_readme ALL DEPENDS "${PROJECT_BINARY_DIR}/crlf/README.txt")
     argop_install(FILES "${PROJECT_BINARY_DIR}/crlf/README.txt" DESTINATION . COMPONENT archive)
-    set(argop_texts "LICENSE:LICENSE.txt")
-    if(argop_notices)
-        # Made with CR LF line ends after the link.
-        argop_notices(zip argop.exe LICENSE.txt "" . archive)
-    endif()
-    foreach(pair IN LISTS argop_texts)
-        string(REPLACE ":" ";" pair "${pair}")
-        list(GET pair 0 from)
-        list(GET pair 1 to)
-        configure_file("${from}" "crlf/${to}" @ONLY NEWLINE_STYLE CRLF)
-        argop_install(FILES "${PROJECT_BINARY_DIR}/crlf/${to}" DESTINATION . COMPONENT archive)
-    endforeach()
+    configure_file(LICENSE crlf/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+    argop_install(FILES "${PROJECT_BINARY_DIR}/crlf/LICENSE.txt" DESTINATION . COMPONENT archive)
+    argop_notices(zip argop.exe LICENSE.txt "" . archive)
 elseif(NOT WIN32)
     # A stripped install (CPack's, or --strip) also drops the compilers'
     # version notes, as Debian's dh_strip does.
@@ -281,8 +203,7 @@ endif()" COMPONENT ${component})
         endif()
         set(argop_static_cross ${CMAKE_CROSSCOMPILING})
     endif()
-    argop_doc(docs/argop.1.in argop.1.in)
-    argop_doc_examples("${PROJECT_BINARY_DIR}/argop.1.in" "${PROJECT_BINARY_DIR}/argop.1" man)
+    argop_page(docs/argop.1.in argop.1 man)
     set(argop_compressed argop.1)
     # What only argop's own packages carry; inside a parent project the
     # packages are the parent's.
@@ -294,28 +215,15 @@ endif()" COMPONENT ${component})
                         "${argop_maintainer}" "${PROJECT_BINARY_DIR}/rpm/changelog")
         # The copyright file's Files paragraphs, and the texts of their
         # licences, are those of .reuse/dep5, which REUSE reads too
-        # (cmake/dep5.cmake). What it says of the libraries in
-        # usr/bin/argop: its comment and the licences' paragraphs are made
-        # after the link from its record (cmake/record-texts.cmake), and here
-        # they stay markers; a build without a record says only that it
-        # holds none.
+        # (cmake/dep5.cmake); what it says of the libraries in usr/bin/argop
+        # is made after the link from its record (cmake/record-texts.cmake).
         include(dep5)
         file(READ "${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in" argop_copyright_template)
         argop_dep5_copyright(ARGOP_COPYRIGHT_FILES ARGOP_COPYRIGHT_SOURCE_LICENCES "${PROJECT_SOURCE_DIR}/.reuse/dep5"
                              "${PROJECT_SOURCE_DIR}/LICENSES" "${argop_copyright_template}")
-        if(ARGOP_COMPONENTS)
-            set(ARGOP_COPYRIGHT_COMMENT "@ARGOP_COPYRIGHT_COMMENT@")
-            set(ARGOP_COPYRIGHT_PARTS "@ARGOP_COPYRIGHT_PARTS@")
-            configure_file(packaging/debian/copyright.in debian/copyright.in @ONLY)
-            set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made
-                         "${PROJECT_BINARY_DIR}/debian/copyright")
-        else()
-            argop_read(ARGOP_COPYRIGHT_COMMENT packaging/debian/copyright-shared.txt)
-            set(ARGOP_COPYRIGHT_SHARED "the system's C and C++ runtime libraries")
-            string(CONFIGURE "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT @ONLY)
-            set(ARGOP_COPYRIGHT_PARTS "")
-            configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
-        endif()
+        argop_text(packaging/debian/copyright.in debian/copyright.cmake)
+        set(argop_copyright "${PROJECT_BINARY_DIR}/debian/copyright")
+        set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY argop_notices_made "${argop_copyright}")
         configure_file(CHANGELOG.md CHANGELOG.md COPYONLY)
         list(APPEND argop_compressed debian/changelog CHANGELOG.md)
     endif()
@@ -371,18 +279,20 @@ install(CODE "${argop_made_dirs_code}" ALL_COMPONENTS)
 # when the link or their template is.
 get_property(argop_notices_made DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY argop_notices_made)
 if(argop_notices_made)
-    list(TRANSFORM argop_notices_made APPEND .in OUTPUT_VARIABLE argop_notices_templates)
+    list(TRANSFORM argop_notices_made REPLACE "[.]txt$" "" OUTPUT_VARIABLE argop_texts)
+    list(TRANSFORM argop_texts APPEND .cmake)
     file(GLOB argop_licence_paragraphs "${PROJECT_SOURCE_DIR}/packaging/debian/licences/*.txt")
     add_custom_command(
         OUTPUT ${argop_notices_made}
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DSTATIC_RECORD=${ARGOP_STATIC_COMPONENTS}"
-                "-DDIR=${PROJECT_BINARY_DIR}/notices" "-DCOPYRIGHT=${PROJECT_BINARY_DIR}/debian/copyright"
+                "-DDIR=${PROJECT_BINARY_DIR}/notices" "-DCOPYRIGHT=${argop_copyright}"
                 "-DPACKAGING=${PROJECT_SOURCE_DIR}/packaging/debian"
                 -P "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake"
-        DEPENDS argop $<TARGET_NAME_IF_EXISTS:argop_static> ${argop_notices_templates} ${argop_licence_paragraphs}
+        DEPENDS argop $<TARGET_NAME_IF_EXISTS:argop_static> ${argop_texts} ${argop_licence_paragraphs}
+                "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt" "${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in"
                 "${PROJECT_SOURCE_DIR}/packaging/debian/copyright-static.txt"
                 "${PROJECT_SOURCE_DIR}/packaging/debian/copyright-shared.txt"
-                "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake"
+                "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake" "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
         COMMENT "Writing the third-party notices and the copyright file, with what the link took"
         VERBATIM)
     add_custom_target(argop_notices ALL DEPENDS ${argop_notices_made})

@@ -4,42 +4,33 @@
 #                        or empty: the program of the .deb, the RPM and the zip
 # -D STATIC_RECORD=FILE  the record of the tarball's static program's link,
 #                        or empty where the tarball carries argop itself
-# -D DIR=FOLDER          notices/, where the configure wrote each release
-#                        file's notices as KIND/THIRD-PARTY-NOTICES.txt.in
-# -D COPYRIGHT=FILE      the Debian copyright file, whose template FILE.in
-#                        the configure wrote, or empty
+# -D DIR=FOLDER          notices/: KIND/THIRD-PARTY-NOTICES.cmake, what the
+#                        configure knows of each release file's notices
+# -D COPYRIGHT=FILE      the Debian copyright file, with FILE.cmake, or empty
 # -D PACKAGING=FOLDER    packaging/debian: the copyright file's comments, and
 #                        in licences/ each licence's paragraph
 #
-# Each KIND/THIRD-PARTY-NOTICES.txt is the .in, with what its program does
-# not hold left out and @ARGOP_NOTICES_TABLE@ in place: one entry a
-# component, with its Debian source package and version, the one that
-# built its packages where that is another (a cross package's), the binary
-# packages that provided it and what the link took. The release step reads
-# that table back from each release file (cmake/release-sources.cmake). A part of the
-# template between a line "@HOLDS static|dynamic REGEX@" and a line
-# "@END HOLDS@" stays only where the program holds, statically or through
-# a shared library, a component whose "SOURCE LICENCE" matches REGEX; in
-# it, @ARGOP_NOTICES_HELD@ names what the record says that the link took
-# of those components into the program, and @ARGOP_NOTICES_SHARED@ the
-# shared libraries of theirs that it is linked against, each paragraph
-# that names them wrapped again. The zip's has CR LF line ends, as its
-# other texts.
+# Each KIND/THIRD-PARTY-NOTICES.txt gets @ARGOP_NOTICES_TABLE@, one entry a
+# component: its Debian source package and version, the one that built its
+# packages where that is another (a cross package's), the binary packages
+# that provided it and what the link took; the release step reads it back
+# (cmake/release-sources.cmake). A part "@IF HOLDS static|dynamic REGEX@"
+# stays where the program holds, statically or through a shared library, a
+# component whose "SOURCE LICENCE" matches REGEX; in it @ARGOP_NOTICES_HELD@
+# names what the link took of them, and @ARGOP_NOTICES_SHARED@ their shared
+# libraries, each paragraph that names them wrapped again. The zip's has CR
+# LF line ends, as its other texts.
 #
-# The copyright file gets @ARGOP_COPYRIGHT_COMMENT@, its header's comment
-# (packaging/debian/copyright-static.txt where the program holds parts of
-# other packages, copyright-shared.txt where it holds none), with the
-# components that it holds by name (@ARGOP_COPYRIGHT_HELD@), the licences
-# of the program as installed (@ARGOP_COPYRIGHT_LICENCE@), their copyright
-# holders (@ARGOP_COPYRIGHT_HOLDERS@) and the shared libraries that it needs
-# (@ARGOP_COPYRIGHT_SHARED@); and @ARGOP_COPYRIGHT_PARTS@, each licence's
-# stand-alone License paragraph, but for one that the template gives
-# already. The Files paragraphs, and the paragraphs of their licences, stay
-# those of argop's source tree, which the configure wrote from .reuse/dep5
-# (cmake/dep5.cmake).
+# The copyright file gets its header's comment (copyright-static.txt where
+# the program holds parts of other packages, copyright-shared.txt where it
+# holds none), naming them, the program's licences as installed, their
+# holders and the shared libraries that it needs; and each licence's
+# stand-alone paragraph but those that its Files paragraphs, .reuse/dep5's
+# (cmake/dep5.cmake), give already.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/doc-examples.cmake")
 
 # The lines of a record, or none where there is no record.
 function(argop_record_lines out record)
@@ -126,7 +117,7 @@ endfunction()
 # TEXT with @ARGOP_NOTICES_HELD@ as HELD and @ARGOP_NOTICES_SHARED@ as
 # SHARED, and each paragraph that named one wrapped again at 76 columns
 # (an archive's count of members measured as one digit).
-function(argop_fill out text held shared)
+function(argop_fill_files out text held shared)
     # A semicolon would part a list: it stands as another character here.
     string(ASCII 1 semicolon)
     string(REPLACE ";" "${semicolon}" text "${text}")
@@ -136,25 +127,8 @@ function(argop_fill out text held shared)
         if(paragraph MATCHES "@ARGOP_NOTICES_(HELD|SHARED)@")
             string(REPLACE "@ARGOP_NOTICES_HELD@" "${held}" paragraph "${paragraph}")
             string(REPLACE "@ARGOP_NOTICES_SHARED@" "${shared}" paragraph "${paragraph}")
-            string(REGEX REPLACE "[ \n]+" ";" words "${paragraph}")
-            set(paragraph "")
-            set(row "")
-            foreach(word IN LISTS words)
-                # An archive's count of members is measured as one digit, so
-                # that another operation, which takes more or fewer of them,
-                # breaks the lines at the same words.
-                string(REGEX REPLACE "\\([0-9]+\\)" "(N)" measured "${row} ${word}")
-                string(LENGTH "${measured}" length)
-                if(row STREQUAL "")
-                    set(row "${word}")
-                elseif(length GREATER 76)
-                    string(APPEND paragraph "${row}\n")
-                    set(row "${word}")
-                else()
-                    string(APPEND row " ${word}")
-                endif()
-            endforeach()
-            string(APPEND paragraph "${row}")
+            argop_wrap(paragraph "${paragraph}" 76 "" "" COUNTED)
+            string(REPLACE ";" "${semicolon}" paragraph "${paragraph}")
         endif()
         list(APPEND filled "${paragraph}")
     endforeach()
@@ -163,70 +137,36 @@ function(argop_fill out text held shared)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# TEXT with the parts for what the components of LINES do not hold left out.
-function(argop_holds out text)
-    set(kept "")
-    string(FIND "${text}" "@HOLDS " at)
-    while(NOT at EQUAL -1)
-        string(SUBSTRING "${text}" 0 ${at} before)
-        string(APPEND kept "${before}")
-        string(SUBSTRING "${text}" ${at} -1 text)
-        if(NOT text MATCHES "^@HOLDS (static|dynamic) ([^@\n]+)@\n")
-            message(FATAL_ERROR "A part for what a program holds begins \"@HOLDS static|dynamic REGEX@\".")
-        endif()
-        set(link "${CMAKE_MATCH_1}")
-        set(regex "${CMAKE_MATCH_2}")
-        string(LENGTH "${CMAKE_MATCH_0}" head)
-        string(FIND "${text}" "\n@END HOLDS@\n" end)
-        if(end EQUAL -1)
-            message(FATAL_ERROR "\"@HOLDS ${link} ${regex}@\" has no \"@END HOLDS@\".")
-        endif()
-        math(EXPR length "${end} + 1 - ${head}")
-        string(SUBSTRING "${text}" ${head} ${length} part)
-        if(part MATCHES "(^|\n)@HOLDS ")
-            message(FATAL_ERROR "\"@HOLDS ${link} ${regex}@\" has no \"@END HOLDS@\" before the next \"@HOLDS\".")
-        endif()
-        set(held OFF)
-        foreach(line IN LISTS ARGN)
-            argop_component_read("${line}")
-            if(component_link STREQUAL link AND "${component_source} ${component_licence}" MATCHES "${regex}")
-                set(held ON)
-            endif()
-        endforeach()
-        if(held)
-            argop_part_files(files shared "${link}" "${regex}" ${ARGN})
-            argop_fill(part "${part}" "${files}" "${shared}")
-            string(APPEND kept "${part}")
-        endif()
-        math(EXPR end "${end} + 13")
-        string(SUBSTRING "${text}" ${end} -1 text)
-        string(FIND "${text}" "@HOLDS " at)
-    endwhile()
-    string(APPEND kept "${text}")
-    if(kept MATCHES "@ARGOP_NOTICES_(HELD|SHARED)@")
-        message(FATAL_ERROR "@ARGOP_NOTICES_${CMAKE_MATCH_1}@ stands outside a part \"@HOLDS static|dynamic REGEX@\": "
-                            "it names the files of that part's components.")
+# The engine's test of a part "@IF HOLDS static|dynamic REGEX@": whether
+# the program holds, statically or through a shared library, a component of
+# LINES whose "SOURCE LICENCE" matches REGEX; the part with its files.
+function(argop_if_HOLDS holds_var part_var what)
+    if(NOT what MATCHES "^(static|dynamic) ([^@\n]+)$")
+        message(FATAL_ERROR "A part for what a program holds begins \"@IF HOLDS static|dynamic REGEX@\".")
     endif()
-    set(${out} "${kept}" PARENT_SCOPE)
-endfunction()
-
-# A field's continuation lines: at most 76 columns, each after a space.
-function(argop_wrap out text)
-    string(REPLACE " " ";" words "${text}")
-    set(wrapped "")
-    set(line "")
-    foreach(word IN LISTS words)
-        string(LENGTH "${line} ${word}" length)
-        if(line AND length GREATER 76)
-            string(APPEND wrapped "${line}\n")
-            set(line " ${word}")
-        else()
-            string(APPEND line " ${word}")
+    set(link "${CMAKE_MATCH_1}")
+    set(regex "${CMAKE_MATCH_2}")
+    set(holds OFF)
+    foreach(line IN LISTS lines)
+        argop_component_read("${line}")
+        if(component_link STREQUAL link AND "${component_source} ${component_licence}" MATCHES "${regex}")
+            set(holds ON)
         endif()
     endforeach()
-    string(APPEND wrapped "${line}")
-    string(REGEX REPLACE "^ " "" wrapped "${wrapped}")
-    set(${out} "${wrapped}" PARENT_SCOPE)
+    if(holds)
+        argop_part_files(files shared "${link}" "${regex}" ${lines})
+        argop_fill_files(part "${${part_var}}" "${files}" "${shared}")
+        set(${part_var} "${part}" PARENT_SCOPE)
+    endif()
+    set(${holds_var} ${holds} PARENT_SCOPE)
+endfunction()
+
+# A field's value: continuation lines of at most 76 columns, each after a
+# space.
+function(argop_field out text)
+    argop_wrap(text "${text}" 76 " " " ")
+    string(SUBSTRING "${text}" 1 -1 text)
+    set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # "A, B and C".
@@ -248,7 +188,8 @@ if(NOT STATIC_RECORD)
     set(static_components "${components}")
 endif()
 
-if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
+if(COPYRIGHT)
+    include("${COPYRIGHT}.cmake")
     set(names "")
     set(shared "")
     set(holders "")
@@ -280,7 +221,8 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
     set(paragraphs "")
     # A licence that the template's paragraphs give already, those of the
     # tree's files (.reuse/dep5), has its paragraph once.
-    file(READ "${COPYRIGHT}.in" template)
+    file(READ "${TEMPLATE}" template)
+    set(given "${template}${ARGOP_COPYRIGHT_FILES}${ARGOP_COPYRIGHT_SOURCE_LICENCES}")
     foreach(licence IN LISTS licences)
         string(REPLACE " " "_" file "${licence}")
         set(file "${PACKAGING}/licences/${file}.txt")
@@ -292,7 +234,7 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
             message(FATAL_ERROR "${file}: the paragraph begins with \"License: NAME\".")
         endif()
         string(APPEND short " and ${CMAKE_MATCH_1}")
-        string(FIND "${template}" "\nLicense: ${CMAKE_MATCH_1}\n" held)
+        string(FIND "${given}" "\nLicense: ${CMAKE_MATCH_1}\n" held)
         if(held GREATER -1)
             continue()
         endif()
@@ -306,10 +248,13 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
     file(READ "${PACKAGING}/${comment}" ARGOP_COPYRIGHT_COMMENT)
     string(STRIP "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT)
     argop_and(held ${names})
-    argop_wrap(ARGOP_COPYRIGHT_HELD "${held}")
-    argop_wrap(ARGOP_COPYRIGHT_LICENCE "${short}")
+    argop_field(ARGOP_COPYRIGHT_HELD "${held}")
+    argop_field(ARGOP_COPYRIGHT_LICENCE "${short}")
     argop_and(shared ${shared})
-    argop_wrap(ARGOP_COPYRIGHT_SHARED "${shared}")
+    if(NOT components)
+        set(shared "the system's C and C++ runtime libraries")
+    endif()
+    argop_field(ARGOP_COPYRIGHT_SHARED "${shared}")
     if(unknown)
         string(REGEX REPLACE ",$" "" unknown "${unknown}")
         string(APPEND holders "\n Not known here, for what the link took that no row of argop's licences\n"
@@ -318,23 +263,23 @@ if(COPYRIGHT AND EXISTS "${COPYRIGHT}.in")
     set(ARGOP_COPYRIGHT_HOLDERS "${holders}")
     # Each licence's stand-alone paragraph, after the Expat licence's.
     set(ARGOP_COPYRIGHT_PARTS "${paragraphs}")
-    string(CONFIGURE "${ARGOP_COPYRIGHT_COMMENT}" ARGOP_COPYRIGHT_COMMENT @ONLY)
-    string(CONFIGURE "${template}" text @ONLY)
+    argop_fill(ARGOP_COPYRIGHT_COMMENT "${ARGOP_COPYRIGHT_COMMENT}" "${PACKAGING}/${comment}")
+    argop_fill(text "${template}" "${TEMPLATE}")
     argop_write_if_changed("${COPYRIGHT}" "${text}")
 endif()
 
-file(GLOB templates "${DIR}/*/THIRD-PARTY-NOTICES.txt.in")
-foreach(template IN LISTS templates)
-    string(REGEX REPLACE "\\.in$" "" notices "${template}")
+file(GLOB texts "${DIR}/*/THIRD-PARTY-NOTICES.cmake")
+foreach(values IN LISTS texts)
+    include("${values}")
+    string(REGEX REPLACE "\\.cmake$" ".txt" notices "${values}")
     set(lines "${components}")
-    if(template MATCHES "/tarball/[^/]*$")
+    if(values MATCHES "/tarball/[^/]*$")
         set(lines "${static_components}")
     endif()
     argop_notices_table(ARGOP_NOTICES_TABLE ${lines})
-    file(READ "${template}" text)
-    argop_holds(text "${text}" ${lines})
-    string(CONFIGURE "${text}" text @ONLY)
-    if(template MATCHES "/zip/[^/]*$")
+    file(READ "${TEMPLATE}" text)
+    argop_fill(text "${text}" "${TEMPLATE}")
+    if(values MATCHES "/zip/[^/]*$")
         string(REPLACE "\n" "\r\n" text "${text}")
     endif()
     argop_write_if_changed("${notices}" "${text}")

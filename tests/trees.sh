@@ -7,7 +7,7 @@
 # folder-with-a-space, parent-project, commit-dates-the-next-build, versions. The
 # second trees, which take the release files of RELEASE-BUILD and of each
 # target's build beside it:
-# reproducible, signed-release, tagged-release, clang-records, source-package,
+# reproducible, signed-release, tagged-release, next-release, clang-records, source-package,
 # relink-recipe, git-archive, distribution-flags, readme-first-command, other-operation,
 # readme-operation, hostile-environment, bench-quick.
 set -euo pipefail
@@ -513,6 +513,29 @@ tagged-release)
         grep -E "^\.TH ARGOP 1 \"[0-9-]+\" \"argop ${base//./[.]}\" "
     ls -- *.deb *.rpm *.tar.gz
     echo "the commit that tag v$base names makes release files of argop $base, which pass their checks"
+    ;;
+next-release)
+    # The next release, made as docs/releasing.md says, in a clone: the
+    # entries of Unreleased under a new version 1.4.0 with its date,
+    # project()'s VERSION set to it, a commit and its tag v1.4.0. Its release
+    # files pass every release check, lintian's too, against the records
+    # as they stand: a release rewrites none of them.
+    needs_git
+    copy_tree "$work/argop"
+    cd "$work/argop"
+    sed -i 's/^## \[Unreleased\]$/&\n\n## [1.4.0] - 2027-01-15/' CHANGELOG.md
+    sed -i 's/^    VERSION [0-9.]*$/    VERSION 1.4.0/' CMakeLists.txt
+    git -c user.name=Tester -c user.email=tester@argop.invalid commit -q -am "argop 1.4.0"
+    git -c user.name=Tester -c user.email=tester@argop.invalid tag -a -m "argop 1.4.0" v1.4.0
+    cmake --preset release -B "$work/build" -DARGOP_PACKAGE_DIRECTORY="$work/packages" >"$work/configure.log"
+    grep -F "argop's version: 1.4.0, the release that tag v1.4.0 names" "$work/configure.log"
+    cmake --build "$work/build" >/dev/null
+    suite "$work/build" -L package
+    [[ -f $(echo "$work"/packages/argop_1.4.0_*.deb) ]]
+    dpkg-deb --fsys-tarfile "$work"/packages/argop_1.4.0_*.deb | tar -xOf - ./usr/share/doc/argop/changelog.gz | zcat |
+        head -1 | grep -Fx 'argop (1.4.0) unstable; urgency=medium'
+    git diff --exit-code --stat -- tests/release/records
+    echo "the next release, 1.4.0, passes every release check with no record rewritten"
     ;;
 clang-records)
     # The release checks with clang, which checks the same protections its

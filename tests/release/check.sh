@@ -338,7 +338,7 @@ view() { # KIND FILE VERSION [OBJDUMP [PATH [SYMBOLS]]]
 field License: %{LICENSE}\nfield Summary: %{SUMMARY}\nfield URL: %{URL}\nfield Group: %{GROUP}\nfield Vendor: %{VENDOR}
 field Packager: %{PACKAGER}\n%|PREFIXES?{[field Prefix: %{PREFIXES}\n]}:{field Prefix: (none)\n}|' "$file"
         rpm -qp --qf '%{DESCRIPTION}\n' "$file" | sed 's/^/field Description| /'
-        rpm -qp --changelog "$file" | sed 's/^/field Changelog| /'
+        rpm -qp --changelog "$file" | python3 "$here/record.py" changelog rpm "$here/../.." | sed 's/^/field Changelog| /'
         rpm -qp --requires "$file" | sed 's/^/field Requires: /'
         rpm -qp --provides "$file" | sed 's/^/field Provides: /'
         rpm -qp --conflicts "$file" | sed 's/^/field Conflicts: /'
@@ -612,6 +612,11 @@ PY
         target=$(first_named "$x" argop.1.gz)
         { zcat "$target" && echo '@END@'; } | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
         ;;
+    changelog-reworded)
+        # A change in the Debian changelog that CHANGELOG.md does not say.
+        target=$(first_named "$x" changelog.gz)
+        zcat "$target" | sed '0,/^    - /s//    - Not: /' | gzip -n9 >"$work/page.gz" && cat "$work/page.gz" >"$target"
+        ;;
     readme-emptied) : >"$(first_named "$x" README.txt)" ;;
     page-sentence-left-out)
         # The page no longer says what the operation computes.
@@ -710,8 +715,8 @@ PY
         # A part for what a program may hold, its opening marker kept, as
         # a template's that record-texts.cmake did not read leaves it.
         target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
-        sed -i '0,/^What each licence asks of a binary distribution/s//@HOLDS static LGPL-2.1@\n&/' "$target"
-        grep -q '^@HOLDS static LGPL-2.1@$' "$target"
+        sed -i '0,/^What each licence asks of a binary distribution/s//@IF HOLDS static LGPL-2.1@\n&/' "$target"
+        grep -q '^@IF HOLDS static LGPL-2.1@$' "$target"
         ;;
     mode-changed) chmod 0640 "$(first_named "$x" argop.1.gz README.txt '*.debug')" ;;
     debug-of-another-build)

@@ -4,6 +4,7 @@
 Usage:
   record.py texts ROOT LICENCES TREE       every file under ROOT, whole, as its reader reads it
   record.py sbom RELEASE-FILE              every field of the SBOM beside RELEASE-FILE
+  record.py changelog debian|rpm TREE    standard input, a package's changelog, as a record holds it
   record.py placeholders RELEASE-FILE VERSION NAME=VALUE|...
                                            standard input with what varies from release to
                                            release, or from target to target, as placeholders
@@ -14,7 +15,12 @@ A record holds the view of one kind of release file (the Linux packages, the
 static tarball, the Windows zip), with what every target of that kind
 shares written once. A line that holds only for some targets starts with
 their names in brackets, "[arm64 s390x] "; the line "# targets:" names
-every target of the kind. A page that says what the operation computes
+every target of the kind. A text that several release files ship stands
+whole once, and each other copy as the lines where it differs from it; a
+package's changelog holds, in place of its changes, that they are those
+of CHANGELOG.md's newest release as its format writes them, which this
+checks, so that a release's new entry changes no record. A page that says
+what the operation computes
 holds {{operation}} for that, and {{examples}} for its examples, which
 check.sh's page holds to what the release file's program answers. The
 placeholders are {{VERSION}} (what the release files carry, a release's
@@ -81,12 +87,73 @@ def operation_neutral(data, man):
     return text.encode("utf-8", "surrogateescape")
 
 
-# A marker of the templates that cmake/install.cmake and
-# cmake/record-texts.cmake fill in, whole: @NAME@, "@IF [NOT ]VAR@", "@END@",
-# "@HOLDS static|dynamic REGEX@" and "@END HOLDS@"; or a line that begins as
-# one of theirs, whatever follows.
-MARKER = re.compile(rb"@(?:IF (?:NOT )?[A-Za-z_][A-Za-z0-9_]*|END|HOLDS (?:static|dynamic) [^@\n]+|END HOLDS"
-                    rb"|[A-Za-z_][A-Za-z0-9_]*)@|^@(?:IF|HOLDS|END)\b[^\n]*", re.M)
+def newest_entry(tree):
+    """The groups of CHANGELOG.md's newest release, Keep a Changelog's: each
+    group's name with its changes, each change its lines."""
+    groups, section = [], None
+    for line in open(os.path.join(tree, "CHANGELOG.md"), encoding="utf-8").read().splitlines():
+        m = re.match(r"## \[([^]]*)\]", line)
+        if m:
+            if section:
+                break
+            section = m.group(1) != "Unreleased"
+        elif not section:
+            continue
+        elif line.startswith("### "):
+            groups.append((line[4:], []))
+        elif line.startswith("- "):
+            groups[-1][1].append([line[2:]])
+        elif re.match(r"  +\S", line) and groups and groups[-1][1]:
+            groups[-1][1][-1].append(line.strip())
+    return groups
+
+
+def wrapped(change, head, more, width):
+    """A change's lines after HEAD and MORE, as they stand, or, where one
+    would pass WIDTH columns, its words wrapped again at WIDTH."""
+    lines = [(head if i == 0 else more) + line for i, line in enumerate(change)]
+    if not width or all(len(line) <= width for line in lines):
+        return lines
+    out, row = [], ""
+    for word in " ".join(change).split():
+        prefix = more if out else head
+        if row and len(prefix + row + " " + word) > width:
+            out.append(prefix + row)
+            row = word
+        else:
+            row = row + " " + word if row else word
+    return out + [(more if out else head) + row]
+
+
+def changelog(kind, lines, tree):
+    """A package's changelog (Debian's or RPM's) as its record holds it: the
+    entry's heading and trailer, and in the place of its changes that they
+    are those of CHANGELOG.md's newest release as the format writes them,
+    so that a release's new entry changes no record."""
+    body = []
+    for group, changes in newest_entry(tree):
+        if kind == "debian":
+            body += ["", "  * %s:" % group]
+        for change in changes:
+            if kind == "debian":
+                body += wrapped(change, "    - ", "      ", 80)
+            else:
+                body += wrapped(change, "- %s: " % group, "  ", 0)
+    if kind == "debian":
+        got, head, tail = lines[1:-2], lines[:1], lines[-2:]
+    else:
+        got, head, tail = lines[1:-1], lines[:1], lines[-1:]
+    if got == body:
+        return head + ["(the changes of CHANGELOG.md's newest release, as %s's format writes them)" % kind] + tail
+    at = next((i for i, (a, b) in enumerate(zip(got, body)) if a != b), min(len(got), len(body)))
+    return ["(NOT the changes of CHANGELOG.md's newest release as %s's format writes them: line %d is %r, where %r)"
+            % (kind, at + 2, (got + ["(none)"])[at], (body + ["(none)"])[at])] + lines
+
+
+# A marker of the templates that cmake/doc-examples.cmake's engine fills in,
+# whole: @NAME@, "@IF [NOT ]CONDITION@" and "@END@"; or a line that begins
+# as one of theirs, whatever follows.
+MARKER = re.compile(rb"@(?:IF (?:NOT )?[^@\n]+|[A-Za-z_][A-Za-z0-9_]*)@|^@(?:IF|END)\b[^\n]*", re.M)
 
 
 def texts(root, licences, tree):
@@ -143,6 +210,11 @@ def texts(root, licences, tree):
                     same = False
                 if same:
                     continue
+            if base == "changelog":
+                print("text %s: line ends %s" % (shown, ends))
+                for line in changelog("debian", body, tree):
+                    print("text %s| %s" % (rel, line))
+                continue
             man = re.search(r"\.[1-9]$", base) is not None
             if b"The operation in this build " in data:
                 data = operation_neutral(data, man)
@@ -344,10 +416,9 @@ def holds(tags, target):
 def expected(record, target):
     # A target that the record does not name yet is held to what every
     # target shares.
-    _, lines = read_record(record)
-    for tags, line in lines:
-        if holds(tags, target):
-            print(line)
+    TARGET[0] = target
+    for line in expand(record, target_lines(record, target)):
+        print(line)
 
 
 HEAD = """# The reviewed record of what this kind of release file holds, as the release checks see it.
@@ -364,8 +435,118 @@ HEAD = """# The reviewed record of what this kind of release file holds, as the 
 # Installed-Size, which the compiler decides) and the architecture's names
 # ({{deb}}, {{rpm}}, {{tarball}}, {{zip}}, {{manifest}}, {{triplet}}, from
 # cmake/architectures.cmake) stand for what varies from release to release
-# or from target to target.
+# or from target to target. A text that several files ship is written whole
+# once; another copy names it, with the lines where it differs.
 """
+
+
+# A text that several release files ship is written whole once: another
+# file's copy stands in a record as a line that names the first copy, with
+# the lines where it differs from it, and is compared whole. A header
+# "SECTION text PATH[, ...]: N lines, line ends E" and its N lines "SECTION
+# text PATH| LINE" become "SECTION text PATH[, ...]: line ends E", "SECTION
+# text PATH: the lines of REF" and, for each part that differs, "SECTION
+# text PATH: in place of its lines A-B:" (A-(A-1): none, before its line A)
+# with the lines of this copy. REF is "SECTION text PATH", of the same
+# record or, " in RECORD", of one that the record's release files are made
+# with (the tarball of each target by the build of its packages).
+WHOLE = re.compile(r"(\S+) text (.+?)((?:, uncompressed)?(?:, as man shows it)?): (\d+) lines, (line ends .*)$")
+SHORT = re.compile(r"(\S+) text (.+?)((?:, uncompressed)?(?:, as man shows it)?): (line ends .*)$")
+LINES_OF = re.compile(r"\S+ text .+?: the lines of (\S+ text \S+?)(?: in (\S+))?$")
+IN_PLACE = re.compile(r"\S+ text .+?: in place of its lines (\d+)-(\d+):$")
+REFERS = {"linux-tarball.txt": ["linux-packages.txt"]}
+
+
+def whole_texts(lines):
+    """Each text that LINES write whole: its header's index, "SECTION text
+    PATH" and its lines."""
+    found = []
+    for i, line in enumerate(lines):
+        m = WHOLE.match(line)
+        if m:
+            prefix = "%s text %s| " % (m.group(1), m.group(2))
+            body = lines[i + 1:i + 1 + int(m.group(4))]
+            if len(body) == int(m.group(4)) and all(b.startswith(prefix) for b in body):
+                found.append((i, "%s text %s" % (m.group(1), m.group(2)), [b[len(prefix):] for b in body]))
+    return found
+
+
+def others(record, target):
+    """The texts of the records that RECORD's copies may name, for TARGET."""
+    known = []
+    for name in REFERS.get(os.path.basename(record), []):
+        other = os.path.join(os.path.dirname(record), name)
+        if os.path.exists(other):
+            known += [(ref + " in " + name, body) for _, ref, body in whole_texts(expand(other, target_lines(other, target)))]
+    return known
+
+
+def compress(record, target, lines):
+    """LINES with each copy of a text written before as the lines where it
+    differs, where that is shorter."""
+    known, out, at = others(record, target), [], 0
+    for i, ref, body in whole_texts(lines):
+        out += lines[at:i]
+        at = i + 1 + len(body)
+        m = WHOLE.match(lines[i])
+        name = os.path.basename(ref)
+        best = None
+        for other, other_body in known:
+            if os.path.basename(other.split(" in ")[0]) != name:
+                continue
+            parts = [op for op in difflib.SequenceMatcher(None, other_body, body, autojunk=False).get_opcodes()
+                     if op[0] != "equal"]
+            cost = sum(1 + b2 - b1 for _, _, _, b1, b2 in parts)
+            if cost + 1 < len(body) and (best is None or cost < best[0]):
+                best = (cost, other, parts)
+        known.append((ref, body))
+        if best is None:
+            out += lines[i:at]
+            continue
+        out += ["%s text %s%s: %s" % (m.group(1), m.group(2), m.group(3), m.group(5)), "%s: the lines of %s" % (ref, best[1])]
+        for _, a1, a2, b1, b2 in best[2]:
+            out.append("%s: in place of its lines %d-%d:" % (ref, a1 + 1, a2))
+            out += ["%s| %s" % (ref, line) for line in body[b1:b2]]
+    return out + lines[at:]
+
+
+def expand(record, lines):
+    """LINES with each copy written whole again."""
+    out, i = [], 0
+    while i < len(lines):
+        m = SHORT.match(lines[i])
+        named = LINES_OF.match(lines[i + 1]) if m and i + 1 < len(lines) else None
+        if not named:
+            out.append(lines[i])
+            i += 1
+            continue
+        ref = "%s text %s" % (m.group(1), m.group(2))
+        texts = others(record, TARGET[0]) if named.group(2) else [(r, b) for _, r, b in whole_texts(out)]
+        texts = [b for r, b in texts if r == lines[i + 1].split(": the lines of ", 1)[1]]
+        if not texts:
+            sys.exit("record.py: %s: %s names no text written whole before it" % (record, lines[i + 1]))
+        body, done, i = list(texts[0]), 0, i + 2
+        copy = []
+        while i < len(lines) and IN_PLACE.match(lines[i]) and lines[i].startswith(ref + ":"):
+            a1, a2 = (int(n) for n in IN_PLACE.match(lines[i]).groups())
+            copy += body[done:a1 - 1]
+            done = a2
+            i += 1
+            while i < len(lines) and lines[i].startswith(ref + "| "):
+                copy.append(lines[i][len(ref) + 2:])
+                i += 1
+        copy += body[done:]
+        out.append("%s text %s%s: %d lines, %s" % (m.group(1), m.group(2), m.group(3), len(copy), m.group(4)))
+        out += ["%s| %s" % (ref, line) for line in copy]
+    return out
+
+
+TARGET = [None]
+
+
+def target_lines(record, target):
+    _, lines = read_record(record)
+    return [line for tags, line in lines if holds(tags, target)]
 
 
 def merge(record, target, view):
@@ -374,7 +555,8 @@ def merge(record, target, view):
     one that it does not hold no longer does, and the view's other lines
     hold for the target alone."""
     targets, lines = read_record(record) if os.path.exists(record) else ([], [])
-    new = open(view, encoding="utf-8").read().splitlines()
+    TARGET[0] = target
+    new = compress(record, target, open(view, encoding="utf-8").read().splitlines())
     wrong = ["%s, line %d: %s: %s" % (view, n, line, line_error(line))
              for n, line in enumerate(new, 1) if line_error(line)]
     if wrong:
@@ -411,6 +593,8 @@ def main():
         sbom(*args)
     elif command == "placeholders":
         placeholders(args[0], args[1], dict(a.split("=", 1) for a in args[2].split("|") if a))
+    elif command == "changelog":
+        print("\n".join(changelog(args[0], sys.stdin.read().splitlines(), args[1])))
     elif command == "expected":
         expected(*args)
     elif command == "merge":
