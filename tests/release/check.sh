@@ -2,17 +2,21 @@
 # Checks of the release files, each the way its users check it; run by CTest, one check a test.
 #
 # Usage: check.sh CHECK ARGS...   (the checks and their arguments are below)
-# The release configure stops where a tool is missing, naming its package;
-# a check that finds one missing all the same fails: a check that cannot
-# run does not pass as skipped.
 set -euo pipefail
 
-need() { # TOOL...
-    local tool
-    for tool; do
-        command -v "$tool" >/dev/null || { echo "$tool is not installed, which the release configure found: install it again" >&2; exit 1; }
-    done
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The release configure stops where a tool of tools.txt is missing, naming
+# its package; a check that runs one that has gone since fails all the
+# same, saying so: a check that cannot run does not pass as skipped.
+missing_tool() { # TOOL PACKAGE
+    echo "$1 is not installed (Debian: apt-get install $2), which the release configure found: install it again" >&2
+    exit 1
 }
+while read -r tool package _; do
+    [[ -z $tool || $tool == '#'* || $tool == *:* ]] && continue
+    eval "$tool() { type -P $tool >/dev/null || missing_tool $tool $package; command $tool \"\$@\"; }"
+done <"$here/tools.txt"
 
 # A command's output goes to a file before grep -q reads it: grep stops at
 # its first match, and a command still writing into the pipe would die of
@@ -29,8 +33,6 @@ top_first() { # ENTRIES-FILE TOP
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-here=$(cd "$(dirname "$0")" && pwd)
 
 # One run of a program, under the emulator when one is given: it must
 # succeed and write, byte for byte, the report that the linked operation
@@ -163,9 +165,6 @@ program_view() { # PROGRAM OBJDUMP [SYMBOLS]
         echo "report() return address: signed and checked"
     fi
 }
-
-# A program's or a debug file's build ID, or nothing.
-build_id() { readelf -n "$1" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p' || true; }
 
 # The ELF header of a program, in $work/header.
 elf_header() { # PROGRAM
@@ -489,9 +488,10 @@ open(sys.argv[2], "wb").write(image)
 PY
 }
 
-# A copy of FILE with one thing broken, WHAT, at COPY.
+# A copy of FILE with one thing broken, WHAT (NAME, or NAME=ARGUMENT), at
+# COPY.
 break_copy() { # WHAT FILE COPY
-    local what=$1 x=$work/unpacked target
+    local what=${1%%=*} argument=${1#*=} x=$work/unpacked target
     if [[ $what == checksum-names-another ]]; then
         # The file is whole; its checksum file names a copy of it.
         cp "$2" "$3"
@@ -670,7 +670,7 @@ PY
         sed -i -E 's/(source package gcc-[0-9]+) [^ ,]+/\1 2.0-1/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
         ;;
     readme-of-another-runtime)
-        # What the readme of an MSVC build says, in a mingw-w64 build's zip.
+        # What a readme of another runtime says, in a mingw-w64 build's zip.
         perl -0pi -e 's/imports only KERNEL32\.dll,\s+msvcrt\.dll and ADVAPI32\.dll/imports only KERNEL32.dll/' \
             "$(first_named "$x" README.txt)"
         ;;
@@ -698,10 +698,10 @@ PY
         not_large_address_aware "$target" "$work/argop.exe" && cat "$work/argop.exe" >"$target"
         ;;
     program-built-without-the-canary)
-        # The program of a build whose report() has no canary, which the
-        # test gives (-fno-stack-protector), in the packaged one's place.
-        [[ -n ${ARGOP_PROGRAM_WITHOUT_THE_CANARY:-} ]] || { echo "check.sh: program-built-without-the-canary needs ARGOP_PROGRAM_WITHOUT_THE_CANARY, the program" >&2; exit 2; }
-        cat "$ARGOP_PROGRAM_WITHOUT_THE_CANARY" >"$(first_named "$x" argop)"
+        # The program of a build whose report() has no canary, ARGUMENT
+        # (built -fno-stack-protector), in the packaged one's place.
+        [[ -f $argument ]] || { echo "check.sh: program-built-without-the-canary=PROGRAM needs the program" >&2; exit 2; }
+        cat "$argument" >"$(first_named "$x" argop)"
         ;;
     notices-naming-another-program)
         sed -i -E 's/(in this release file, )[^,]+,/\1another\/argop,/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
@@ -807,42 +807,34 @@ fails) # MESSAGE CHECK ARGS...
     must_fail "$@"
     echo "$2 fails it, and says so"
     ;;
-broken) # WHAT FILE MESSAGE CHECK ARGS...
-    # A negative case: CHECK, given a copy of FILE with one thing broken
-    # (WHAT), must fail, with a message that matches MESSAGE (an extended
-    # regular expression). FILE, and its folder, stand in ARGS as the
-    # check's own test gives them.
-    what=$1 file=$2 message=$3
-    shift 3
-    mkdir "$work/broken"
-    copy=$work/broken/${file##*/}
+broken) # BREAK FILE COPY SAYS CHECK ARGS...
+    # A negative case: CHECK ARGS, which read COPY, a copy of FILE with one
+    # thing broken (BREAK), must fail, saying what matches SAYS (an
+    # extended regular expression). SAYS "-", for a copy repacked with
+    # nothing broken, must pass: what the cases repack passes as long as
+    # nothing is broken, so that they fail for what they break.
+    what=$1 file=$2 copy=$3 says=$4
+    shift 4
+    rm -rf "${copy%/*}"
+    mkdir -p "${copy%/*}"
+    trap 'rm -rf "$work" "${copy%/*}"' EXIT
     break_copy "$what" "$file" "$copy"
-    args=()
-    for arg; do
-        case $arg in
-        "$file") args+=("$copy") ;;
-        "${file%/*}") args+=("$work/broken") ;;
-        *) args+=("$arg") ;;
-        esac
-    done
-    if [[ $what == faithfully-repacked ]]; then
-        # The other way round: what the negative cases repack passes as
-        # long as nothing is broken, so that they fail for what they break.
-        if ! "$0" "${args[@]}"; then
-            echo "${args[0]} failed a copy of ${file##*/} repacked with nothing broken" >&2
+    if [[ $says == - ]]; then
+        if ! "$0" "$@"; then
+            echo "$1 failed a copy of ${file##*/} repacked with nothing broken" >&2
             exit 1
         fi
-        echo "${args[0]} passes a copy of ${file##*/} repacked with nothing broken"
+        echo "$1 passes a copy of ${file##*/} repacked with nothing broken"
     else
-        must_fail "$message" "${args[@]}"
-        echo "${args[0]} fails a copy of ${file##*/} with $what, and says so"
+        must_fail "$says" "$@"
+        echo "$1 fails a copy of ${file##*/} with ${what%%=*}, and says so"
     fi
     ;;
-checksums) # DIR FILE...
+checksums) # FILE...
     # Each checksum file names its own file, and no other.
-    cd "$1"
-    shift
-    for file; do
+    for path; do
+        cd "${path%/*}"
+        file=${path##*/}
         named=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$file.sha256" | tr '\n' ' ')
         if [[ $named != "$file " ]]; then
             echo "$file.sha256 names ${named:-nothing}, not $file alone" >&2
@@ -855,7 +847,6 @@ with-throwaway-key) # COMMAND...
     # COMMAND with a signing key made for it alone, in a GnuPG home of its
     # own that goes with it: ARGOP_SIGNING_KEY is its fingerprint, and
     # SIGNER_KEYRING the file of its public key, as a user is given it.
-    need gpg
     export GNUPGHOME=$work/gnupg
     mkdir -m 0700 "$GNUPGHOME"
     trap 'gpgconf --kill all >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
@@ -874,7 +865,6 @@ signed-checksums) # SCRIPT CMAKE DIR FILE...
         "$0" with-throwaway-key "$0" signed-checksums "$@"
         exit
     fi
-    need gpgv sha256sum
     script=$1 cmake=$2 dir=$3
     shift 3
     "$0" checksum-list "$script" "$cmake" "$dir" "$work/release" "$ARGOP_SIGNING_KEY" "$@"
@@ -908,13 +898,12 @@ checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
         cp "$dir/$file" "$out/"
         [[ ! -e $dir/$file.sha256 ]] || cp "$dir/$file.sha256" "$out/"
     done
-    "$cmake" -DDIR="$out" -DKEY="$key" -DGPG="$(command -v gpg)" -P "$script"
+    "$cmake" -DDIR="$out" -DKEY="$key" -DGPG="$(type -P gpg)" -P "$script"
     ;;
 verify-checksums) # DIR KEYRING
     # As a user checks a release: the signature of the list with the
     # signer's public key, then each file against the list; and every
     # release file in DIR is in the list.
-    need gpgv sha256sum
     cd "$1"
     gpgv --keyring "$2" SHA256SUMS.asc SHA256SUMS
     sha256sum --strict -c SHA256SUMS
@@ -944,7 +933,6 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
     # the release the held-back tarballs whose own notices name sources
     # that are beside them, and no other. TARBALL gives the notices that
     # the copies are made from.
-    need dpkg-source dpkg-scansources apt-get
     fetch=$1 list=$2 cmake=$3 tarball=$4
     archive=$work/archive release=$work/packages held=$work/packages-unpublished
     mkdir -p "$archive" "$release" "$held"
@@ -1066,21 +1054,21 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
     refuses 'argop-1-linux-whole.tar.gz holds fakelibc 2.0 under the LGPL, and its source is not beside it' run_list
     echo "a tarball put back by hand without its source, or whose notices name no record, and a source file changed, stop the release"
     ;;
-record) # RECORD TARGET NAMES SECTION KIND FILE VERSION [OBJDUMP]
+record) # FILE RECORD TARGET NAMES SECTION KIND VERSION [OBJDUMP [PATH [SYMBOLS]]]
     # The view of one release file, or of the program, against its section
     # of the reviewed record of its kind, as it holds for TARGET.
-    record=$1 target=$2 section=$4
-    shift 2
+    file=$1 record=$2 target=$3 names=$4 section=$5 kind=$6
+    shift 6
     if [[ ! -f $record ]]; then
         echo "no record $record of what this kind of release file holds: make one with cmake --build BUILD --target release-record, and review it" >&2
         exit 1
     fi
-    section_view "$@" >"$work/got"
+    section_view "$names" "$section" "$kind" "$file" "$@" >"$work/got"
     python3 "$here/record.py" expected "$record" "$target" >"$work/all"
     grep "^$section " "$work/all" >"$work/expected" || true
     # Another operation's code takes more or fewer members of the
     # libraries that the record names: their counts are its link's.
-    if [[ "|$1|" == *"|operation=other|"* ]]; then
+    if [[ "|$names|" == *"|operation=other|"* ]]; then
         sed -Ei 's/(\.a|\.o)\([0-9]+\)/\1(N)/g' "$work/expected" "$work/got"
     fi
     if ! diff -u "$work/expected" "$work/got"; then
@@ -1135,7 +1123,6 @@ no-old-version) # FILE CHANGELOG VERSION
     echo "${file##*/} names none of argop's old versions ($(tr '\n' ' ' <"$work/old")) outside its changelogs"
     ;;
 deb-lintian) # DEB
-    need lintian
     # Its infos are shown, and fail nothing: hardening-no-fortify-functions
     # says that the program calls no libc function in its checked form,
     # which is so (docs/hardening.md).
@@ -1147,7 +1134,6 @@ deb-copyright) # DEB
     # (DEP-5): cme, from a source tree's debian/copyright. It may say that
     # a licence of the program's parts is used by no Files paragraph: the
     # parts come from other source packages, not from argop's tree.
-    need cme dpkg-deb
     mkdir -p "$work/tree/debian"
     dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
     tar -xOf "$work/data.tar" "./usr/share/doc/$(dpkg-deb -f "$1" Package)/copyright" >"$work/tree/debian/copyright"
@@ -1166,7 +1152,6 @@ deb-install) # DEB BUILT-ARGOP EXPECTED [EMULATOR...]
     # runs under the emulator. The root is empty: the C library that the
     # .deb depends on is the system's (or the emulator's), which the
     # program finds when it runs.
-    need dpkg groff readelf
     deb=$1 built=$2 expected=$3
     shift 3
     root=$work/root
@@ -1193,7 +1178,6 @@ deb-built-using) # DEB
     # not the C library, which it is linked against: each at a version
     # that a package on this machine, which built it, was made from (its
     # own source, or one that its Built-Using names).
-    need dpkg-deb dpkg-query
     field=$(dpkg-deb -f "$1" Built-Using)
     echo "Built-Using: $field"
     if [[ $field != *'gcc-'* ]]; then
@@ -1215,7 +1199,6 @@ deb-depends) # DEB
     # needs (readelf's DT_NEEDED); the C library that it asks for has every
     # version that the program needs, those of the ABI's features (which
     # dpkg-shlibdeps, reading symbols, does not see) among them.
-    need dpkg-deb readelf
     depends=$(dpkg-deb -f "$1" Depends)
     echo "Depends: $depends"
     dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
@@ -1260,7 +1243,6 @@ deb-depends) # DEB
 elf-linkage) # PROGRAM static|shared
     # What the release files promise: a static program needs no library and
     # no dynamic loader; a shared one names the C library.
-    need readelf
     elf_header "$1"
     readelf -dW "$1" >"$work/dynamic" || true
     readelf -lW "$1" >"$work/segments"
@@ -1279,7 +1261,6 @@ elf-linkage) # PROGRAM static|shared
 debug-file) # TARBALL PROGRAM-IN-IT DEBUG-FILE
     # The debug information beside the tarball belongs to its program: the
     # same build ID, and the debug sections it lacks.
-    need readelf
     tar -xzf "$1" -C "$work" "$2"
     id=$(build_id "$3") in_tarball=$(build_id "$work/$2")
     if [[ -z $id || $id != "$in_tarball" ]]; then
@@ -1302,7 +1283,6 @@ debug-package) # PACKAGE DEBUG-PACKAGE SOURCE-ROOT|- [EMULATOR...]
     # that the program lacks; gdb, given that folder, reads the program's
     # stack (where it runs here; elsewhere, its lines) in argop's sources,
     # and those are files of the source tree.
-    need readelf gdb
     package=$1 debug=$2 sources=$3
     shift 3
     mkdir "$work/package" "$work/debug"
@@ -1365,7 +1345,6 @@ sbom) # RELEASE-FILE SCHEMA [RECORD]
     # the record's: each part with its files, how it is linked, its
     # licence, and, for a file that no Debian package holds, no licence and
     # no supplier asserted (NOASSERTION), as the record has it.
-    need python3 dpkg-query
     [[ -e $1.spdx.json ]] || { echo "${1##*/} has no SBOM beside it" >&2; exit 1; }
     dpkg-query -W -f='${source:Package} ${source:Version}\n${Built-Using}\n' |
         sed 's/, /\n/g' | sed 's/ (= / /; s/)$//' | sort -u >"$work/known"
@@ -1540,7 +1519,6 @@ debug-sources) # DEBUG-FILE SOURCE-ROOT
     # Each source that the debug information names is a file of the source
     # tree, as debugedit lists them for a distribution's debug source
     # package; and gdb, shown the tree, finds every one of argop's.
-    need debugedit gdb
     cp "$1" "$work/edited"
     debugedit -l "$work/listed" "$work/edited"
     tr '\0' '\n' <"$work/listed" | sort -u >"$work/sources"
@@ -1573,7 +1551,6 @@ debug-sources) # DEBUG-FILE SOURCE-ROOT
     echo "${1##*/} names $(wc -l <"$work/ours") files of the source tree, and gdb finds each: $(tr '\n' ' ' <"$work/ours")"
     ;;
 rpm-lint) # RPM CONFIG
-    need rpmlint
     rpmlint -c "$2" "$1" | tee "$work/lint"
     grep -q ' 0 errors, 0 warnings' "$work/lint"
     ;;
@@ -1595,7 +1572,6 @@ rpm-recipe-template) # CPACKRPM TEMPLATE
     ;;
 rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
     # rpm's own install into an empty root, and one run of what it put there.
-    need rpm
     rpmfile=$1 built=$2 expected=$3
     shift 3
     root=$work/root
@@ -1645,7 +1621,7 @@ archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM EXPECTED [EMULATOR...]
     archive=$1 program=$2 built=$3 expected=$4
     shift 4
     case $archive in
-    *.zip) need unzip && unzip -q "$archive" -d "$work" ;;
+    *.zip) unzip -q "$archive" -d "$work" ;;
     *) tar -xzf "$archive" -C "$work" ;;
     esac
     same_run "$built" "$work/$program" "$expected" "$@"
@@ -1660,9 +1636,9 @@ notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
     package=$1 top=$2 program=$3 licence=$4 texts=$5
     mkdir "$work/x"
     case $package in
-    *.deb) need dpkg-deb && dpkg-deb -x "$package" "$work/x" ;;
-    *.rpm) need rpm2cpio cpio && (cd "$work/x" && rpm2cpio "$package" | cpio -idm --quiet) ;;
-    *.zip) need unzip && unzip -q "$package" -d "$work/x" ;;
+    *.deb) dpkg-deb -x "$package" "$work/x" ;;
+    *.rpm) (cd "$work/x" && rpm2cpio "$package" | cpio -idm --quiet) ;;
+    *.zip) unzip -q "$package" -d "$work/x" ;;
     *) tar -xzf "$package" -C "$work/x" ;;
     esac
     root=$work/x/$top
@@ -1719,7 +1695,6 @@ links) # TARBALL TOP CMAKE SCRIPT
 pe-manifest) # ZIP EXE-IN-IT OBJDUMP
     # Windows runs an exe whose manifest names another machine, if at all,
     # as that machine's: the manifest names the exe's own.
-    need unzip "$3"
     unzip -q "$1" "$2" -d "$work"
     format=$("$3" -f "$work/$2" | sed -n 's/.*file format //p' | head -1)
     case $format in
@@ -1741,7 +1716,6 @@ pe-manifest) # ZIP EXE-IN-IT OBJDUMP
 readme-imports) # ZIP TOP OBJDUMP
     # README.txt's word on the runtime is that of the toolchain that built
     # argop.exe: the DLLs it says the exe imports are those that it does.
-    need unzip "$3"
     unzip -q "$1" -d "$work"
     TZ=UTC "$3" -p "$work/$2/argop.exe" | awk '/DLL Name:/ { print $3 }' | LC_ALL=C sort >"$work/imports"
     tr -d '\r' <"$work/$2/README.txt" | tr '\n' ' ' | tr -s ' ' |
@@ -1754,7 +1728,6 @@ readme-imports) # ZIP TOP OBJDUMP
     echo "README.txt names the DLLs that argop.exe imports: $(tr '\n' ' ' <"$work/imports")"
     ;;
 zip-crlf) # ZIP TOP TEXT...
-    need unzip
     zip=$1 top=$2
     shift 2
     for text; do
@@ -1766,13 +1739,12 @@ zip-crlf) # ZIP TOP TEXT...
     done
     echo "every line of $* ends in CR LF"
     ;;
-elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
+elf-hardening) # PROGRAM FLAG OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     # report() checks a stack-protector canary, and carries the landing pad
     # of the branch protection that the architecture's row names (FLAG, or
     # "-" for none), whether or not the compiler took it.
-    flag=$1 program=$2 objdump=$3 cxx=$4
+    program=$1 flag=$2 objdump=$3 cxx=$4
     shift 4
-    need "$objdump"
     report_code "$program" "$objdump"
     head -3 "$work/report"
     if ! has_canary "$@"; then
@@ -1816,7 +1788,6 @@ elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
 pe-header) # EXE OBJDUMP IMAGE-VERSION STAMP
     # The DLLs it needs, no thread-control imports, its PE flags, the
     # versions in its header and its time stamp (seconds since 1970).
-    need "$2"
     TZ=UTC "$2" -p "$1" >"$work/pe"
     diff <(grep 'DLL Name:' "$work/pe" | awk '{ print $3 }' | sort) - <<'LIST'
 ADVAPI32.dll
@@ -1852,7 +1823,6 @@ source) # TARBALL TOP SOURCE-DIR LIST-NAME
     top_first "$work/entries" "$2"
     sed "s|^$2/||" "$work/entries" | grep -v -e '/$' -e '^$' | LC_ALL=C sort >"$work/got"
     if [[ -e $3/.git ]]; then
-        need git
         { git -C "$3" -c core.quotePath=false ls-files; echo "$4"; } | LC_ALL=C sort >"$work/expected"
     else
         { cat "$3/$4"; echo "$4"; } | LC_ALL=C sort >"$work/expected"
