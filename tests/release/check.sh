@@ -102,14 +102,46 @@ members() {
 program_view() { # PROGRAM OBJDUMP [SYMBOLS]
     local program=$1 objdump=$2 symbols=${3:-}
     if [[ $(head -c 2 "$program") == MZ ]]; then
-        TZ=UTC "$objdump" -p "$program" >"$work/pe"
-        echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
-        echo "imports: $(awk '/DLL Name:/ { print $3 }' "$work/pe" | LC_ALL=C sort | tr '\n' ' ')"
-        echo "flags: $(grep -owE 'HIGH_ENTROPY_VA|DYNAMIC_BASE|FORCE_INTEGRITY|NX_COMPAT|NO_SEH|TERMINAL_SERVICE_AWARE' "$work/pe" | LC_ALL=C sort -u | tr '\n' ' ')"
-        echo "large address aware: $(grep -qx $'\tlarge address aware' "$work/pe" && echo yes || echo no)"
-        echo "manifest: $(grep -aoE 'processorArchitecture="[^"]*"' "$program" | sort -u | tr '\n' ' ')"
+        pe_view "$program" "$objdump"
         return
     fi
+    elf_view "$program"
+    report_code "$program" "$objdump" "$symbols"
+    # The canary's functions, as the program imports them from the shared
+    # C library or holds them: __stack_chk_fail, and __stack_chk_guard where
+    # the canary is a global rather than the thread's.
+    local imported held
+    imported=$(readelf --dyn-syms -W "$program" 2>/dev/null | sed -nE 's/^ *[0-9]+: .* UND (__stack_chk_(fail|guard))(@[^ ]*)?( .*)?$/\1/p' |
+        LC_ALL=C sort -u | tr '\n' ' ' || true)
+    held=$(grep -v ' UND ' "$work/symbols" | awk '$1 ~ /^[0-9]+:$/ && $NF ~ /^__stack_chk_(fail|guard)$/ { print $NF }' |
+        LC_ALL=C sort -u | tr '\n' ' ' || true)
+    local canary=${imported:+imports ${imported% }}
+    [[ -z $held ]] || canary="${canary:+$canary, }holds ${held% }"
+    echo "canary: ${canary:-NONE}"
+    echo "report() canary: $(has_canary && echo checked || echo NONE)"
+    local pad=none
+    [[ $(head -1 "$work/report") =~ endbr(64|32)|bti[[:space:]]+c ]] && pad=${BASH_REMATCH[0]}
+    echo "report() landing pad: $pad"
+    if grep -qw paciasp "$work/report" && grep -qw autiasp "$work/report"; then
+        echo "report() return address: signed and checked"
+    fi
+}
+
+# A PE program's header: its format, imports and flags.
+pe_view() { # PROGRAM OBJDUMP
+    local program=$1 objdump=$2
+    TZ=UTC "$objdump" -p "$program" >"$work/pe"
+    echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
+    echo "imports: $(awk '/DLL Name:/ { print $3 }' "$work/pe" | LC_ALL=C sort | tr '\n' ' ')"
+    echo "flags: $(grep -owE 'HIGH_ENTROPY_VA|DYNAMIC_BASE|FORCE_INTEGRITY|NX_COMPAT|NO_SEH|TERMINAL_SERVICE_AWARE' "$work/pe" | LC_ALL=C sort -u | tr '\n' ' ')"
+    echo "large address aware: $(grep -qx $'\tlarge address aware' "$work/pe" && echo yes || echo no)"
+    echo "manifest: $(grep -aoE 'processorArchitecture="[^"]*"' "$program" | sort -u | tr '\n' ' ')"
+}
+
+# An ELF program's headers: its machine, its linkage, its segments' and
+# sections' protection.
+elf_view() { # PROGRAM
+    local program=$1
     elf_header "$program"
     readelf -lW "$program" >"$work/segments"
     readelf -dW "$program" >"$work/dynamic" 2>&1 || true
@@ -145,25 +177,25 @@ program_view() { # PROGRAM OBJDUMP [SYMBOLS]
         grep -E '^\.(comment|symtab|strtab|z?debug_[a-z_.]*)$' | LC_ALL=C sort | tr '\n' ' ' || true)
     kept=${kept% }
     echo "sections that a strip drops: ${kept:-none}"
-    report_code "$program" "$objdump" "$symbols"
-    # The canary's functions, as the program imports them from the shared
-    # C library or holds them: __stack_chk_fail, and __stack_chk_guard where
-    # the canary is a global rather than the thread's.
-    local imported held
-    imported=$(readelf --dyn-syms -W "$program" 2>/dev/null | sed -nE 's/^ *[0-9]+: .* UND (__stack_chk_(fail|guard))(@[^ ]*)?( .*)?$/\1/p' |
-        LC_ALL=C sort -u | tr '\n' ' ' || true)
-    held=$(grep -v ' UND ' "$work/symbols" | awk '$1 ~ /^[0-9]+:$/ && $NF ~ /^__stack_chk_(fail|guard)$/ { print $NF }' |
-        LC_ALL=C sort -u | tr '\n' ' ' || true)
-    local canary=${imported:+imports ${imported% }}
-    [[ -z $held ]] || canary="${canary:+$canary, }holds ${held% }"
-    echo "canary: ${canary:-NONE}"
-    echo "report() canary: $(has_canary && echo checked || echo NONE)"
-    local pad=none
-    [[ $(head -1 "$work/report") =~ endbr(64|32)|bti[[:space:]]+c ]] && pad=${BASH_REMATCH[0]}
-    echo "report() landing pad: $pad"
-    if grep -qw paciasp "$work/report" && grep -qw autiasp "$work/report"; then
-        echo "report() return address: signed and checked"
-    fi
+}
+
+# The lines "FIELD: ..." of VIEW, a program's as program_view shows it, are
+# those that RECORD holds for TARGET in SECTION: a check that promises what
+# the record holds reads it there.
+as_recorded() { # VIEW RECORD TARGET SECTION FIELD...
+    local view=$1 record=$2 target=$3 section=$4 field
+    shift 4
+    python3 "$here/record.py" expected "$record" "$target" | sed -n "s/^$section //p" >"$work/recorded"
+    for field; do
+        grep "^$field: " "$work/recorded" >"$work/recorded-field" ||
+            { echo "${record##*/} holds no line \"$section $field: ...\" for $target" >&2; exit 1; }
+        grep "^$field: " "$view" >"$work/found-field" || true
+        if ! diff -u "$work/recorded-field" "$work/found-field" >&2; then
+            echo "the program's $field is not what ${record##*/} holds for $section of $target (- recorded, + found)" >&2
+            exit 1
+        fi
+        cat "$work/found-field"
+    done
 }
 
 # The ELF header of a program, in $work/header.
@@ -557,9 +589,17 @@ PY
         ;;
     *.txt)
         # A record of tests/release/records/: its first line without the
-        # first field after its section, as a hand's edit can leave it.
-        [[ $what == record-line-without-a-field ]] || { echo "check.sh: a record can only be broken as record-line-without-a-field" >&2; exit 2; }
-        perl -pe 'if (!/^#/ && !$done++) { s/^((?:\[[^\]]*\] )?\S+) \S+ /$1 / or die "no line with a field to leave out\n" }' "$2" >"$3"
+        # first field after its section, as a hand's edit can leave it; or
+        # what it holds of its programs' headers, another program's.
+        case $what in
+        record-line-without-a-field)
+            perl -pe 'if (!/^#/ && !$done++) { s/^((?:\[[^\]]*\] )?\S+) \S+ /$1 / or die "no line with a field to leave out\n" }' "$2" >"$3"
+            ;;
+        record-of-another-program)
+            sed -E 's/^((\[[^]]*\] )?([a-z-]+-)?program (linked|stack|RELRO|imports|flags): ).*/\1another program/' "$2" >"$3"
+            ;;
+        *) echo "check.sh: a record can only be broken as record-line-without-a-field or record-of-another-program" >&2; exit 2 ;;
+        esac
         return
         ;;
     *)
@@ -1145,15 +1185,16 @@ deb-copyright) # DEB
     cat "$work/cme"
     echo "cme check dpkg-copyright passes the copyright file"
     ;;
-deb-install) # DEB BUILT-ARGOP EXPECTED [EMULATOR...]
+deb-install) # DEB BUILT-ARGOP EXPECTED RECORD TARGET [EMULATOR...]
     # A real dpkg install into an empty root of its own, then one run of
-    # the installed program, and its ELF hardening as installed. A package
+    # the installed program, and its ELF hardening as installed, as the
+    # record holds it for TARGET. A package
     # of another architecture is installed all the same, and its program
     # runs under the emulator. The root is empty: the C library that the
     # .deb depends on is the system's (or the emulator's), which the
     # program finds when it runs.
-    deb=$1 built=$2 expected=$3
-    shift 3
+    deb=$1 built=$2 expected=$3 record=$4 target=$5
+    shift 5
     root=$work/root
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
     touch "$root/var/lib/dpkg/status"
@@ -1165,13 +1206,10 @@ deb-install) # DEB BUILT-ARGOP EXPECTED [EMULATOR...]
     zcat "$root/usr/share/man/man1/argop.1.gz" >"$work/argop.1"
     [[ -s $work/argop.1 ]]
     groff -man -ww -z "$work/argop.1"
-    readelf -lW "$root/usr/bin/argop" >"$work/segments"
-    grep -E 'Elf file type|GNU_STACK|GNU_RELRO' "$work/segments"
-    grep -q 'GNU_STACK.* RW ' "$work/segments" # not executable
-    grep -q 'GNU_RELRO' "$work/segments"
-    readelf -d "$root/usr/bin/argop" >"$work/dynamic"
-    grep -q 'FLAGS_1.*NOW.*PIE' "$work/dynamic"
-    echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
+    elf_view "$root/usr/bin/argop" >"$work/view"
+    as_recorded "$work/view" "$record" "$target" program stack RELRO
+    grep -q 'FLAGS_1.*PIE' "$work/dynamic"
+    echo "the installed argop runs, its man page renders, and it is a PIE, its stack and RELRO as ${record##*/} says"
     ;;
 deb-built-using) # DEB
     # The C++ runtime that the program holds, by its source package, and
@@ -1240,23 +1278,14 @@ deb-depends) # DEB
     done <"$work/needs"
     echo "the .deb declares the packages of $(tr '\n' ' ' <"$work/needed")and libc6 (>= $declared) has all of $(tr '\n' ' ' <"$work/needs")"
     ;;
-elf-linkage) # PROGRAM static|shared
-    # What the release files promise: a static program needs no library and
-    # no dynamic loader; a shared one names the C library.
-    elf_header "$1"
-    readelf -dW "$1" >"$work/dynamic" || true
-    readelf -lW "$1" >"$work/segments"
-    if [[ $2 == static ]]; then
-        if grep -E '\(NEEDED\)' "$work/dynamic" || grep -E 'INTERP|Requesting program interpreter' "$work/segments"; then
-            echo "${1##*/} was to be static, and needs the libraries or the loader above" >&2
-            exit 1
-        fi
-        echo "${1##*/} is static: no NEEDED entry, no interpreter"
-    else
-        grep -E '\(NEEDED\).*libc\.so' "$work/dynamic"
-        grep -q 'INTERP' "$work/segments"
-        echo "${1##*/} is linked against the shared C library, through the dynamic loader"
-    fi
+elf-linkage) # PROGRAM RECORD TARGET SECTION
+    # What the release files promise of their program's linkage, which the
+    # record holds: a static program needs no library and no dynamic
+    # loader; a shared one names the libraries that it needs, through the
+    # loader.
+    elf_view "$1" >"$work/view"
+    as_recorded "$work/view" "$2" "$3" "$4" linked
+    echo "${1##*/} is linked as ${2##*/} says of the $4 of $3"
     ;;
 debug-file) # TARBALL PROGRAM-IN-IT DEBUG-FILE
     # The debug information beside the tarball belongs to its program: the
@@ -1785,25 +1814,18 @@ elf-hardening) # PROGRAM FLAG OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     *) echo "report() checks its canary" ;;
     esac
     ;;
-pe-header) # EXE OBJDUMP IMAGE-VERSION STAMP
-    # The DLLs it needs, no thread-control imports, its PE flags, the
-    # versions in its header and its time stamp (seconds since 1970).
+pe-header) # EXE OBJDUMP IMAGE-VERSION STAMP RECORD TARGET
+    # The DLLs it needs and its PE flags, as the record holds them for
+    # TARGET (a 64-bit program is placed at random in the whole 64-bit
+    # space, HIGH_ENTROPY_VA); no thread-control imports; the versions in
+    # its header and its time stamp (seconds since 1970).
     TZ=UTC "$2" -p "$1" >"$work/pe"
-    diff <(grep 'DLL Name:' "$work/pe" | awk '{ print $3 }' | sort) - <<'LIST'
-ADVAPI32.dll
-KERNEL32.dll
-msvcrt.dll
-LIST
+    pe_view "$1" "$2" >"$work/view"
+    as_recorded "$work/view" "$5" "$6" program imports flags
     if grep -wE 'GetThreadContext|SetThreadContext|SuspendThread|ResumeThread|OpenProcess' "$work/pe"; then
         echo "${1##*/} imports a thread-control function" >&2
         exit 1
     fi
-    flags=(DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE)
-    # A 64-bit program is placed at random in the whole 64-bit space.
-    grep -q 'Magic.*(PE32+)' "$work/pe" && flags+=(HIGH_ENTROPY_VA)
-    for flag in "${flags[@]}"; do
-        grep -qw "$flag" "$work/pe" || { echo "${1##*/} is not $flag" >&2; exit 1; }
-    done
     field() { awk -v name="$1" '$1 == name { print $2 }' "$work/pe"; }
     header="$(field MajorOSystemVersion).$(field MinorOSystemVersion) $(field MajorSubsystemVersion).$(field MinorSubsystemVersion) $(field MajorImageVersion).$(field MinorImageVersion)"
     if [[ $header != "6.0 6.0 $3" ]]; then
@@ -1815,7 +1837,7 @@ LIST
         echo "the time stamp is $stamp, not the time $4" >&2
         exit 1
     fi
-    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports from 3 DLLs; ${flags[*]}; Windows 6.0, image version $3; time stamp $stamp"
+    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports; Windows 6.0, image version $3; time stamp $stamp"
     ;;
 source) # TARBALL TOP SOURCE-DIR LIST-NAME
     # Exactly the files that git tracks, and the list that it carries.
