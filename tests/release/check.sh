@@ -2,17 +2,21 @@
 # Checks of the release files, each the way its users check it; run by CTest, one check a test.
 #
 # Usage: check.sh CHECK ARGS...   (the checks and their arguments are below)
-# The release configure stops where a tool is missing, naming its package;
-# a check that finds one missing all the same fails: a check that cannot
-# run does not pass as skipped.
 set -euo pipefail
 
-need() { # TOOL...
-    local tool
-    for tool; do
-        command -v "$tool" >/dev/null || { echo "$tool is not installed, which the release configure found: install it again" >&2; exit 1; }
-    done
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The release configure stops where a tool of tools.txt is missing, naming
+# its package; a check that runs one that has gone since fails all the
+# same, saying so: a check that cannot run does not pass as skipped.
+missing_tool() { # TOOL PACKAGE
+    echo "$1 is not installed (Debian: apt-get install $2), which the release configure found: install it again" >&2
+    exit 1
 }
+while read -r tool package _; do
+    [[ -z $tool || $tool == '#'* || $tool == *:* ]] && continue
+    eval "$tool() { type -P $tool >/dev/null || missing_tool $tool $package; command $tool \"\$@\"; }"
+done <"$here/tools.txt"
 
 # A command's output goes to a file before grep -q reads it: grep stops at
 # its first match, and a command still writing into the pipe would die of
@@ -29,8 +33,6 @@ top_first() { # ENTRIES-FILE TOP
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-here=$(cd "$(dirname "$0")" && pwd)
 
 # One run of a program, under the emulator when one is given: it must
 # succeed and write, byte for byte, the report that the linked operation
@@ -100,14 +102,46 @@ members() {
 program_view() { # PROGRAM OBJDUMP [SYMBOLS]
     local program=$1 objdump=$2 symbols=${3:-}
     if [[ $(head -c 2 "$program") == MZ ]]; then
-        TZ=UTC "$objdump" -p "$program" >"$work/pe"
-        echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
-        echo "imports: $(awk '/DLL Name:/ { print $3 }' "$work/pe" | LC_ALL=C sort | tr '\n' ' ')"
-        echo "flags: $(grep -owE 'HIGH_ENTROPY_VA|DYNAMIC_BASE|FORCE_INTEGRITY|NX_COMPAT|NO_SEH|TERMINAL_SERVICE_AWARE' "$work/pe" | LC_ALL=C sort -u | tr '\n' ' ')"
-        echo "large address aware: $(grep -qx $'\tlarge address aware' "$work/pe" && echo yes || echo no)"
-        echo "manifest: $(grep -aoE 'processorArchitecture="[^"]*"' "$program" | sort -u | tr '\n' ' ')"
+        pe_view "$program" "$objdump"
         return
     fi
+    elf_view "$program"
+    report_code "$program" "$objdump" "$symbols"
+    # The canary's functions, as the program imports them from the shared
+    # C library or holds them: __stack_chk_fail, and __stack_chk_guard where
+    # the canary is a global rather than the thread's.
+    local imported held
+    imported=$(readelf --dyn-syms -W "$program" 2>/dev/null | sed -nE 's/^ *[0-9]+: .* UND (__stack_chk_(fail|guard))(@[^ ]*)?( .*)?$/\1/p' |
+        LC_ALL=C sort -u | tr '\n' ' ' || true)
+    held=$(grep -v ' UND ' "$work/symbols" | awk '$1 ~ /^[0-9]+:$/ && $NF ~ /^__stack_chk_(fail|guard)$/ { print $NF }' |
+        LC_ALL=C sort -u | tr '\n' ' ' || true)
+    local canary=${imported:+imports ${imported% }}
+    [[ -z $held ]] || canary="${canary:+$canary, }holds ${held% }"
+    echo "canary: ${canary:-NONE}"
+    echo "report() canary: $(has_canary && echo checked || echo NONE)"
+    local pad=none
+    [[ $(head -1 "$work/report") =~ endbr(64|32)|bti[[:space:]]+c ]] && pad=${BASH_REMATCH[0]}
+    echo "report() landing pad: $pad"
+    if grep -qw paciasp "$work/report" && grep -qw autiasp "$work/report"; then
+        echo "report() return address: signed and checked"
+    fi
+}
+
+# A PE program's header: its format, imports and flags.
+pe_view() { # PROGRAM OBJDUMP
+    local program=$1 objdump=$2
+    TZ=UTC "$objdump" -p "$program" >"$work/pe"
+    echo "format: $(sed -n 's/.*file format //p' "$work/pe" | head -1)"
+    echo "imports: $(awk '/DLL Name:/ { print $3 }' "$work/pe" | LC_ALL=C sort | tr '\n' ' ')"
+    echo "flags: $(grep -owE 'HIGH_ENTROPY_VA|DYNAMIC_BASE|FORCE_INTEGRITY|NX_COMPAT|NO_SEH|TERMINAL_SERVICE_AWARE' "$work/pe" | LC_ALL=C sort -u | tr '\n' ' ')"
+    echo "large address aware: $(grep -qx $'\tlarge address aware' "$work/pe" && echo yes || echo no)"
+    echo "manifest: $(grep -aoE 'processorArchitecture="[^"]*"' "$program" | sort -u | tr '\n' ' ')"
+}
+
+# An ELF program's headers: its machine, its linkage, its segments' and
+# sections' protection.
+elf_view() { # PROGRAM
+    local program=$1
     elf_header "$program"
     readelf -lW "$program" >"$work/segments"
     readelf -dW "$program" >"$work/dynamic" 2>&1 || true
@@ -143,29 +177,26 @@ program_view() { # PROGRAM OBJDUMP [SYMBOLS]
         grep -E '^\.(comment|symtab|strtab|z?debug_[a-z_.]*)$' | LC_ALL=C sort | tr '\n' ' ' || true)
     kept=${kept% }
     echo "sections that a strip drops: ${kept:-none}"
-    report_code "$program" "$objdump" "$symbols"
-    # The canary's functions, as the program imports them from the shared
-    # C library or holds them: __stack_chk_fail, and __stack_chk_guard where
-    # the canary is a global rather than the thread's.
-    local imported held
-    imported=$(readelf --dyn-syms -W "$program" 2>/dev/null | sed -nE 's/^ *[0-9]+: .* UND (__stack_chk_(fail|guard))(@[^ ]*)?( .*)?$/\1/p' |
-        LC_ALL=C sort -u | tr '\n' ' ' || true)
-    held=$(grep -v ' UND ' "$work/symbols" | awk '$1 ~ /^[0-9]+:$/ && $NF ~ /^__stack_chk_(fail|guard)$/ { print $NF }' |
-        LC_ALL=C sort -u | tr '\n' ' ' || true)
-    local canary=${imported:+imports ${imported% }}
-    [[ -z $held ]] || canary="${canary:+$canary, }holds ${held% }"
-    echo "canary: ${canary:-NONE}"
-    echo "report() canary: $(has_canary && echo checked || echo NONE)"
-    local pad=none
-    [[ $(head -1 "$work/report") =~ endbr(64|32)|bti[[:space:]]+c ]] && pad=${BASH_REMATCH[0]}
-    echo "report() landing pad: $pad"
-    if grep -qw paciasp "$work/report" && grep -qw autiasp "$work/report"; then
-        echo "report() return address: signed and checked"
-    fi
 }
 
-# A program's or a debug file's build ID, or nothing.
-build_id() { readelf -n "$1" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p' || true; }
+# The lines "FIELD: ..." of VIEW, a program's as program_view shows it, are
+# those that RECORD holds for TARGET in SECTION: a check that promises what
+# the record holds reads it there.
+as_recorded() { # VIEW RECORD TARGET SECTION FIELD...
+    local view=$1 record=$2 target=$3 section=$4 field
+    shift 4
+    python3 "$here/record.py" expected "$record" "$target" | sed -n "s/^$section //p" >"$work/recorded"
+    for field; do
+        grep "^$field: " "$work/recorded" >"$work/recorded-field" ||
+            { echo "${record##*/} holds no line \"$section $field: ...\" for $target" >&2; exit 1; }
+        grep "^$field: " "$view" >"$work/found-field" || true
+        if ! diff -u "$work/recorded-field" "$work/found-field" >&2; then
+            echo "the program's $field is not what ${record##*/} holds for $section of $target (- recorded, + found)" >&2
+            exit 1
+        fi
+        cat "$work/found-field"
+    done
+}
 
 # The ELF header of a program, in $work/header.
 elf_header() { # PROGRAM
@@ -489,9 +520,10 @@ open(sys.argv[2], "wb").write(image)
 PY
 }
 
-# A copy of FILE with one thing broken, WHAT, at COPY.
+# A copy of FILE with one thing broken, WHAT (NAME, or NAME=ARGUMENT), at
+# COPY.
 break_copy() { # WHAT FILE COPY
-    local what=$1 x=$work/unpacked target
+    local what=${1%%=*} argument=${1#*=} x=$work/unpacked target
     if [[ $what == checksum-names-another ]]; then
         # The file is whole; its checksum file names a copy of it.
         cp "$2" "$3"
@@ -557,9 +589,17 @@ PY
         ;;
     *.txt)
         # A record of tests/release/records/: its first line without the
-        # first field after its section, as a hand's edit can leave it.
-        [[ $what == record-line-without-a-field ]] || { echo "check.sh: a record can only be broken as record-line-without-a-field" >&2; exit 2; }
-        perl -pe 'if (!/^#/ && !$done++) { s/^((?:\[[^\]]*\] )?\S+) \S+ /$1 / or die "no line with a field to leave out\n" }' "$2" >"$3"
+        # first field after its section, as a hand's edit can leave it; or
+        # what it holds of its programs' headers, another program's.
+        case $what in
+        record-line-without-a-field)
+            perl -pe 'if (!/^#/ && !$done++) { s/^((?:\[[^\]]*\] )?\S+) \S+ /$1 / or die "no line with a field to leave out\n" }' "$2" >"$3"
+            ;;
+        record-of-another-program)
+            sed -E 's/^((\[[^]]*\] )?([a-z-]+-)?program (linked|stack|RELRO|imports|flags): ).*/\1another program/' "$2" >"$3"
+            ;;
+        *) echo "check.sh: a record can only be broken as record-line-without-a-field or record-of-another-program" >&2; exit 2 ;;
+        esac
         return
         ;;
     *)
@@ -675,7 +715,7 @@ PY
         sed -i -E 's/(source package gcc-[0-9]+) [^ ,]+/\1 2.0-1/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
         ;;
     readme-of-another-runtime)
-        # What the readme of an MSVC build says, in a mingw-w64 build's zip.
+        # What a readme of another runtime says, in a mingw-w64 build's zip.
         perl -0pi -e 's/imports only KERNEL32\.dll,\s+msvcrt\.dll and ADVAPI32\.dll/imports only KERNEL32.dll/' \
             "$(first_named "$x" README.txt)"
         ;;
@@ -703,10 +743,10 @@ PY
         not_large_address_aware "$target" "$work/argop.exe" && cat "$work/argop.exe" >"$target"
         ;;
     program-built-without-the-canary)
-        # The program of a build whose report() has no canary, which the
-        # test gives (-fno-stack-protector), in the packaged one's place.
-        [[ -n ${ARGOP_PROGRAM_WITHOUT_THE_CANARY:-} ]] || { echo "check.sh: program-built-without-the-canary needs ARGOP_PROGRAM_WITHOUT_THE_CANARY, the program" >&2; exit 2; }
-        cat "$ARGOP_PROGRAM_WITHOUT_THE_CANARY" >"$(first_named "$x" argop)"
+        # The program of a build whose report() has no canary, ARGUMENT
+        # (built -fno-stack-protector), in the packaged one's place.
+        [[ -f $argument ]] || { echo "check.sh: program-built-without-the-canary=PROGRAM needs the program" >&2; exit 2; }
+        cat "$argument" >"$(first_named "$x" argop)"
         ;;
     notices-naming-another-program)
         sed -i -E 's/(in this release file, )[^,]+,/\1another\/argop,/' "$(first_named "$x" THIRD-PARTY-NOTICES.txt)"
@@ -812,42 +852,34 @@ fails) # MESSAGE CHECK ARGS...
     must_fail "$@"
     echo "$2 fails it, and says so"
     ;;
-broken) # WHAT FILE MESSAGE CHECK ARGS...
-    # A negative case: CHECK, given a copy of FILE with one thing broken
-    # (WHAT), must fail, with a message that matches MESSAGE (an extended
-    # regular expression). FILE, and its folder, stand in ARGS as the
-    # check's own test gives them.
-    what=$1 file=$2 message=$3
-    shift 3
-    mkdir "$work/broken"
-    copy=$work/broken/${file##*/}
+broken) # BREAK FILE COPY SAYS CHECK ARGS...
+    # A negative case: CHECK ARGS, which read COPY, a copy of FILE with one
+    # thing broken (BREAK), must fail, saying what matches SAYS (an
+    # extended regular expression). SAYS "-", for a copy repacked with
+    # nothing broken, must pass: what the cases repack passes as long as
+    # nothing is broken, so that they fail for what they break.
+    what=$1 file=$2 copy=$3 says=$4
+    shift 4
+    rm -rf "${copy%/*}"
+    mkdir -p "${copy%/*}"
+    trap 'rm -rf "$work" "${copy%/*}"' EXIT
     break_copy "$what" "$file" "$copy"
-    args=()
-    for arg; do
-        case $arg in
-        "$file") args+=("$copy") ;;
-        "${file%/*}") args+=("$work/broken") ;;
-        *) args+=("$arg") ;;
-        esac
-    done
-    if [[ $what == faithfully-repacked ]]; then
-        # The other way round: what the negative cases repack passes as
-        # long as nothing is broken, so that they fail for what they break.
-        if ! "$0" "${args[@]}"; then
-            echo "${args[0]} failed a copy of ${file##*/} repacked with nothing broken" >&2
+    if [[ $says == - ]]; then
+        if ! "$0" "$@"; then
+            echo "$1 failed a copy of ${file##*/} repacked with nothing broken" >&2
             exit 1
         fi
-        echo "${args[0]} passes a copy of ${file##*/} repacked with nothing broken"
+        echo "$1 passes a copy of ${file##*/} repacked with nothing broken"
     else
-        must_fail "$message" "${args[@]}"
-        echo "${args[0]} fails a copy of ${file##*/} with $what, and says so"
+        must_fail "$says" "$@"
+        echo "$1 fails a copy of ${file##*/} with ${what%%=*}, and says so"
     fi
     ;;
-checksums) # DIR FILE...
+checksums) # FILE...
     # Each checksum file names its own file, and no other.
-    cd "$1"
-    shift
-    for file; do
+    for path; do
+        cd "${path%/*}"
+        file=${path##*/}
         named=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$file.sha256" | tr '\n' ' ')
         if [[ $named != "$file " ]]; then
             echo "$file.sha256 names ${named:-nothing}, not $file alone" >&2
@@ -860,7 +892,6 @@ with-throwaway-key) # COMMAND...
     # COMMAND with a signing key made for it alone, in a GnuPG home of its
     # own that goes with it: ARGOP_SIGNING_KEY is its fingerprint, and
     # SIGNER_KEYRING the file of its public key, as a user is given it.
-    need gpg
     export GNUPGHOME=$work/gnupg
     mkdir -m 0700 "$GNUPGHOME"
     trap 'gpgconf --kill all >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
@@ -879,7 +910,6 @@ signed-checksums) # SCRIPT CMAKE DIR FILE...
         "$0" with-throwaway-key "$0" signed-checksums "$@"
         exit
     fi
-    need gpgv sha256sum
     script=$1 cmake=$2 dir=$3
     shift 3
     "$0" checksum-list "$script" "$cmake" "$dir" "$work/release" "$ARGOP_SIGNING_KEY" "$@"
@@ -913,13 +943,12 @@ checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
         cp "$dir/$file" "$out/"
         [[ ! -e $dir/$file.sha256 ]] || cp "$dir/$file.sha256" "$out/"
     done
-    "$cmake" -DDIR="$out" -DKEY="$key" -DGPG="$(command -v gpg)" -P "$script"
+    "$cmake" -DDIR="$out" -DKEY="$key" -DGPG="$(type -P gpg)" -P "$script"
     ;;
 verify-checksums) # DIR KEYRING
     # As a user checks a release: the signature of the list with the
     # signer's public key, then each file against the list; and every
     # release file in DIR is in the list.
-    need gpgv sha256sum
     cd "$1"
     gpgv --keyring "$2" SHA256SUMS.asc SHA256SUMS
     sha256sum --strict -c SHA256SUMS
@@ -949,7 +978,6 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
     # the release the held-back tarballs whose own notices name sources
     # that are beside them, and no other. TARBALL gives the notices that
     # the copies are made from.
-    need dpkg-source dpkg-scansources apt-get
     fetch=$1 list=$2 cmake=$3 tarball=$4
     archive=$work/archive release=$work/packages held=$work/packages-unpublished
     mkdir -p "$archive" "$release" "$held"
@@ -1071,21 +1099,21 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
     refuses 'argop-1-linux-whole.tar.gz holds fakelibc 2.0 under the LGPL, and its source is not beside it' run_list
     echo "a tarball put back by hand without its source, or whose notices name no record, and a source file changed, stop the release"
     ;;
-record) # RECORD TARGET NAMES SECTION KIND FILE VERSION [OBJDUMP]
+record) # FILE RECORD TARGET NAMES SECTION KIND VERSION [OBJDUMP [PATH [SYMBOLS]]]
     # The view of one release file, or of the program, against its section
     # of the reviewed record of its kind, as it holds for TARGET.
-    record=$1 target=$2 section=$4
-    shift 2
+    file=$1 record=$2 target=$3 names=$4 section=$5 kind=$6
+    shift 6
     if [[ ! -f $record ]]; then
         echo "no record $record of what this kind of release file holds: make one with cmake --build BUILD --target release-record, and review it" >&2
         exit 1
     fi
-    section_view "$@" >"$work/got"
+    section_view "$names" "$section" "$kind" "$file" "$@" >"$work/got"
     python3 "$here/record.py" expected "$record" "$target" >"$work/all"
     grep "^$section " "$work/all" >"$work/expected" || true
     # Another operation's code takes more or fewer members of the
     # libraries that the record names: their counts are its link's.
-    if [[ "|$1|" == *"|operation=other|"* ]]; then
+    if [[ "|$names|" == *"|operation=other|"* ]]; then
         sed -Ei 's/(\.a|\.o)\([0-9]+\)/\1(N)/g' "$work/expected" "$work/got"
     fi
     if ! diff -u "$work/expected" "$work/got"; then
@@ -1140,7 +1168,6 @@ no-old-version) # FILE CHANGELOG VERSION
     echo "${file##*/} names none of argop's old versions ($(tr '\n' ' ' <"$work/old")) outside its changelogs"
     ;;
 deb-lintian) # DEB
-    need lintian
     # Its infos are shown, and fail nothing: hardening-no-fortify-functions
     # says that the program calls no libc function in its checked form,
     # which is so (docs/hardening.md).
@@ -1152,7 +1179,6 @@ deb-copyright) # DEB
     # (DEP-5): cme, from a source tree's debian/copyright. It may say that
     # a licence of the program's parts is used by no Files paragraph: the
     # parts come from other source packages, not from argop's tree.
-    need cme dpkg-deb
     mkdir -p "$work/tree/debian"
     dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
     tar -xOf "$work/data.tar" "./usr/share/doc/$(dpkg-deb -f "$1" Package)/copyright" >"$work/tree/debian/copyright"
@@ -1164,16 +1190,16 @@ deb-copyright) # DEB
     cat "$work/cme"
     echo "cme check dpkg-copyright passes the copyright file"
     ;;
-deb-install) # DEB BUILT-ARGOP EXPECTED [EMULATOR...]
+deb-install) # DEB BUILT-ARGOP EXPECTED RECORD TARGET [EMULATOR...]
     # A real dpkg install into an empty root of its own, then one run of
-    # the installed program, and its ELF hardening as installed. A package
+    # the installed program, and its ELF hardening as installed, as the
+    # record holds it for TARGET. A package
     # of another architecture is installed all the same, and its program
     # runs under the emulator. The root is empty: the C library that the
     # .deb depends on is the system's (or the emulator's), which the
     # program finds when it runs.
-    need dpkg groff readelf
-    deb=$1 built=$2 expected=$3
-    shift 3
+    deb=$1 built=$2 expected=$3 record=$4 target=$5
+    shift 5
     root=$work/root
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
     touch "$root/var/lib/dpkg/status"
@@ -1185,20 +1211,16 @@ deb-install) # DEB BUILT-ARGOP EXPECTED [EMULATOR...]
     zcat "$root/usr/share/man/man1/argop.1.gz" >"$work/argop.1"
     [[ -s $work/argop.1 ]]
     groff -man -ww -z "$work/argop.1"
-    readelf -lW "$root/usr/bin/argop" >"$work/segments"
-    grep -E 'Elf file type|GNU_STACK|GNU_RELRO' "$work/segments"
-    grep -q 'GNU_STACK.* RW ' "$work/segments" # not executable
-    grep -q 'GNU_RELRO' "$work/segments"
-    readelf -d "$root/usr/bin/argop" >"$work/dynamic"
-    grep -q 'FLAGS_1.*NOW.*PIE' "$work/dynamic"
-    echo "the installed argop runs, its man page renders, and it is a PIE with full RELRO"
+    elf_view "$root/usr/bin/argop" >"$work/view"
+    as_recorded "$work/view" "$record" "$target" program stack RELRO
+    grep -q 'FLAGS_1.*PIE' "$work/dynamic"
+    echo "the installed argop runs, its man page renders, and it is a PIE, its stack and RELRO as ${record##*/} says"
     ;;
 deb-built-using) # DEB
     # The C++ runtime that the program holds, by its source package, and
     # not the C library, which it is linked against: each at a version
     # that a package on this machine, which built it, was made from (its
     # own source, or one that its Built-Using names).
-    need dpkg-deb dpkg-query
     field=$(dpkg-deb -f "$1" Built-Using)
     echo "Built-Using: $field"
     if [[ $field != *'gcc-'* ]]; then
@@ -1220,7 +1242,6 @@ deb-depends) # DEB
     # needs (readelf's DT_NEEDED); the C library that it asks for has every
     # version that the program needs, those of the ABI's features (which
     # dpkg-shlibdeps, reading symbols, does not see) among them.
-    need dpkg-deb readelf
     depends=$(dpkg-deb -f "$1" Depends)
     echo "Depends: $depends"
     dpkg-deb --fsys-tarfile "$1" >"$work/data.tar"
@@ -1262,29 +1283,18 @@ deb-depends) # DEB
     done <"$work/needs"
     echo "the .deb declares the packages of $(tr '\n' ' ' <"$work/needed")and libc6 (>= $declared) has all of $(tr '\n' ' ' <"$work/needs")"
     ;;
-elf-linkage) # PROGRAM static|shared
-    # What the release files promise: a static program needs no library and
-    # no dynamic loader; a shared one names the C library.
-    need readelf
-    elf_header "$1"
-    readelf -dW "$1" >"$work/dynamic" || true
-    readelf -lW "$1" >"$work/segments"
-    if [[ $2 == static ]]; then
-        if grep -E '\(NEEDED\)' "$work/dynamic" || grep -E 'INTERP|Requesting program interpreter' "$work/segments"; then
-            echo "${1##*/} was to be static, and needs the libraries or the loader above" >&2
-            exit 1
-        fi
-        echo "${1##*/} is static: no NEEDED entry, no interpreter"
-    else
-        grep -E '\(NEEDED\).*libc\.so' "$work/dynamic"
-        grep -q 'INTERP' "$work/segments"
-        echo "${1##*/} is linked against the shared C library, through the dynamic loader"
-    fi
+elf-linkage) # PROGRAM RECORD TARGET SECTION
+    # What the release files promise of their program's linkage, which the
+    # record holds: a static program needs no library and no dynamic
+    # loader; a shared one names the libraries that it needs, through the
+    # loader.
+    elf_view "$1" >"$work/view"
+    as_recorded "$work/view" "$2" "$3" "$4" linked
+    echo "${1##*/} is linked as ${2##*/} says of the $4 of $3"
     ;;
 debug-file) # TARBALL PROGRAM-IN-IT DEBUG-FILE
     # The debug information beside the tarball belongs to its program: the
     # same build ID, and the debug sections it lacks.
-    need readelf
     tar -xzf "$1" -C "$work" "$2"
     id=$(build_id "$3") in_tarball=$(build_id "$work/$2")
     if [[ -z $id || $id != "$in_tarball" ]]; then
@@ -1307,7 +1317,6 @@ debug-package) # PACKAGE DEBUG-PACKAGE SOURCE-ROOT|- [EMULATOR...]
     # that the program lacks; gdb, given that folder, reads the program's
     # stack (where it runs here; elsewhere, its lines) in argop's sources,
     # and those are files of the source tree.
-    need readelf gdb
     package=$1 debug=$2 sources=$3
     shift 3
     mkdir "$work/package" "$work/debug"
@@ -1370,7 +1379,6 @@ sbom) # RELEASE-FILE SCHEMA [RECORD]
     # the record's: each part with its files, how it is linked, its
     # licence, and, for a file that no Debian package holds, no licence and
     # no supplier asserted (NOASSERTION), as the record has it.
-    need python3 dpkg-query
     [[ -e $1.spdx.json ]] || { echo "${1##*/} has no SBOM beside it" >&2; exit 1; }
     dpkg-query -W -f='${source:Package} ${source:Version}\n${Built-Using}\n' |
         sed 's/, /\n/g' | sed 's/ (= / /; s/)$//' | sort -u >"$work/known"
@@ -1545,7 +1553,6 @@ debug-sources) # DEBUG-FILE SOURCE-ROOT
     # Each source that the debug information names is a file of the source
     # tree, as debugedit lists them for a distribution's debug source
     # package; and gdb, shown the tree, finds every one of argop's.
-    need debugedit gdb
     cp "$1" "$work/edited"
     debugedit -l "$work/listed" "$work/edited"
     tr '\0' '\n' <"$work/listed" | sort -u >"$work/sources"
@@ -1578,7 +1585,6 @@ debug-sources) # DEBUG-FILE SOURCE-ROOT
     echo "${1##*/} names $(wc -l <"$work/ours") files of the source tree, and gdb finds each: $(tr '\n' ' ' <"$work/ours")"
     ;;
 rpm-lint) # RPM CONFIG
-    need rpmlint
     rpmlint -c "$2" "$1" | tee "$work/lint"
     grep -q ' 0 errors, 0 warnings' "$work/lint"
     ;;
@@ -1600,7 +1606,6 @@ rpm-recipe-template) # CPACKRPM TEMPLATE
     ;;
 rpm-install) # RPM BUILT-ARGOP EXPECTED [EMULATOR...]
     # rpm's own install into an empty root, and one run of what it put there.
-    need rpm
     rpmfile=$1 built=$2 expected=$3
     shift 3
     root=$work/root
@@ -1650,7 +1655,7 @@ archive-runs) # ARCHIVE PROGRAM-IN-IT BUILT-PROGRAM EXPECTED [EMULATOR...]
     archive=$1 program=$2 built=$3 expected=$4
     shift 4
     case $archive in
-    *.zip) need unzip && unzip -q "$archive" -d "$work" ;;
+    *.zip) unzip -q "$archive" -d "$work" ;;
     *) tar -xzf "$archive" -C "$work" ;;
     esac
     same_run "$built" "$work/$program" "$expected" "$@"
@@ -1665,9 +1670,9 @@ notices) # PACKAGE TOP PROGRAM LICENCE TEXTS
     package=$1 top=$2 program=$3 licence=$4 texts=$5
     mkdir "$work/x"
     case $package in
-    *.deb) need dpkg-deb && dpkg-deb -x "$package" "$work/x" ;;
-    *.rpm) need rpm2cpio cpio && (cd "$work/x" && rpm2cpio "$package" | cpio -idm --quiet) ;;
-    *.zip) need unzip && unzip -q "$package" -d "$work/x" ;;
+    *.deb) dpkg-deb -x "$package" "$work/x" ;;
+    *.rpm) (cd "$work/x" && rpm2cpio "$package" | cpio -idm --quiet) ;;
+    *.zip) unzip -q "$package" -d "$work/x" ;;
     *) tar -xzf "$package" -C "$work/x" ;;
     esac
     root=$work/x/$top
@@ -1724,7 +1729,6 @@ links) # TARBALL TOP CMAKE SCRIPT
 pe-manifest) # ZIP EXE-IN-IT OBJDUMP
     # Windows runs an exe whose manifest names another machine, if at all,
     # as that machine's: the manifest names the exe's own.
-    need unzip "$3"
     unzip -q "$1" "$2" -d "$work"
     format=$("$3" -f "$work/$2" | sed -n 's/.*file format //p' | head -1)
     case $format in
@@ -1746,7 +1750,6 @@ pe-manifest) # ZIP EXE-IN-IT OBJDUMP
 readme-imports) # ZIP TOP OBJDUMP
     # README.txt's word on the runtime is that of the toolchain that built
     # argop.exe: the DLLs it says the exe imports are those that it does.
-    need unzip "$3"
     unzip -q "$1" -d "$work"
     TZ=UTC "$3" -p "$work/$2/argop.exe" | awk '/DLL Name:/ { print $3 }' | LC_ALL=C sort >"$work/imports"
     tr -d '\r' <"$work/$2/README.txt" | tr '\n' ' ' | tr -s ' ' |
@@ -1759,7 +1762,6 @@ readme-imports) # ZIP TOP OBJDUMP
     echo "README.txt names the DLLs that argop.exe imports: $(tr '\n' ' ' <"$work/imports")"
     ;;
 zip-crlf) # ZIP TOP TEXT...
-    need unzip
     zip=$1 top=$2
     shift 2
     for text; do
@@ -1771,13 +1773,12 @@ zip-crlf) # ZIP TOP TEXT...
     done
     echo "every line of $* ends in CR LF"
     ;;
-elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
+elf-hardening) # PROGRAM FLAG OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     # report() checks a stack-protector canary, and carries the landing pad
     # of the branch protection that the architecture's row names (FLAG, or
     # "-" for none), whether or not the compiler took it.
-    flag=$1 program=$2 objdump=$3 cxx=$4
+    program=$1 flag=$2 objdump=$3 cxx=$4
     shift 4
-    need "$objdump"
     report_code "$program" "$objdump"
     head -3 "$work/report"
     if ! has_canary "$@"; then
@@ -1818,26 +1819,18 @@ elf-hardening) # FLAG PROGRAM OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     *) echo "report() checks its canary" ;;
     esac
     ;;
-pe-header) # EXE OBJDUMP IMAGE-VERSION STAMP
-    # The DLLs it needs, no thread-control imports, its PE flags, the
-    # versions in its header and its time stamp (seconds since 1970).
-    need "$2"
+pe-header) # EXE OBJDUMP IMAGE-VERSION STAMP RECORD TARGET
+    # The DLLs it needs and its PE flags, as the record holds them for
+    # TARGET (a 64-bit program is placed at random in the whole 64-bit
+    # space, HIGH_ENTROPY_VA); no thread-control imports; the versions in
+    # its header and its time stamp (seconds since 1970).
     TZ=UTC "$2" -p "$1" >"$work/pe"
-    diff <(grep 'DLL Name:' "$work/pe" | awk '{ print $3 }' | sort) - <<'LIST'
-ADVAPI32.dll
-KERNEL32.dll
-msvcrt.dll
-LIST
+    pe_view "$1" "$2" >"$work/view"
+    as_recorded "$work/view" "$5" "$6" program imports flags
     if grep -wE 'GetThreadContext|SetThreadContext|SuspendThread|ResumeThread|OpenProcess' "$work/pe"; then
         echo "${1##*/} imports a thread-control function" >&2
         exit 1
     fi
-    flags=(DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE)
-    # A 64-bit program is placed at random in the whole 64-bit space.
-    grep -q 'Magic.*(PE32+)' "$work/pe" && flags+=(HIGH_ENTROPY_VA)
-    for flag in "${flags[@]}"; do
-        grep -qw "$flag" "$work/pe" || { echo "${1##*/} is not $flag" >&2; exit 1; }
-    done
     field() { awk -v name="$1" '$1 == name { print $2 }' "$work/pe"; }
     header="$(field MajorOSystemVersion).$(field MinorOSystemVersion) $(field MajorSubsystemVersion).$(field MinorSubsystemVersion) $(field MajorImageVersion).$(field MinorImageVersion)"
     if [[ $header != "6.0 6.0 $3" ]]; then
@@ -1849,7 +1842,7 @@ LIST
         echo "the time stamp is $stamp, not the time $4" >&2
         exit 1
     fi
-    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports from 3 DLLs; ${flags[*]}; Windows 6.0, image version $3; time stamp $stamp"
+    echo "${1##*/}: $(grep -c '^\s*[0-9a-f]\+\s\+[0-9]\+\s\+[A-Za-z_]' "$work/pe") imports; Windows 6.0, image version $3; time stamp $stamp"
     ;;
 source) # TARBALL TOP SOURCE-DIR LIST-NAME
     # Exactly the files that git tracks, and the list that it carries.
@@ -1857,7 +1850,6 @@ source) # TARBALL TOP SOURCE-DIR LIST-NAME
     top_first "$work/entries" "$2"
     sed "s|^$2/||" "$work/entries" | grep -v -e '/$' -e '^$' | LC_ALL=C sort >"$work/got"
     if [[ -e $3/.git ]]; then
-        need git
         { git -C "$3" -c core.quotePath=false ls-files; echo "$4"; } | LC_ALL=C sort >"$work/expected"
     else
         { cat "$3/$4"; echo "$4"; } | LC_ALL=C sort >"$work/expected"
