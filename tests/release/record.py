@@ -475,7 +475,11 @@ def others(record, target):
     """The texts of the records that RECORD's copies may name, for TARGET."""
     known = []
     for name in REFERS.get(os.path.basename(record), []):
+        # A broken copy of a record stands alone; the records it names are
+        # the reviewed ones.
         other = os.path.join(os.path.dirname(record), name)
+        if not os.path.exists(other):
+            other = os.path.join(os.path.dirname(os.path.abspath(__file__)), "records", name)
         if os.path.exists(other):
             known += [(ref + " in " + name, body) for _, ref, body in whole_texts(expand(other, target_lines(other, target)))]
     return known
