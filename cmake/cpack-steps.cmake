@@ -1,0 +1,438 @@
+# Run by cpack for each file that it makes: as it reads the settings (what the file holds), before it packs (modes, times) and after (top folder, ar modes, debug packages, SBOMs).
+#
+# cpack reads this file as CPACK_PROJECT_CONFIG_FILE, CPACK_PRE_BUILD_SCRIPTS
+# and CPACK_POST_BUILD_SCRIPTS; the phase is what it has set so far: the
+# folder that it installs into, then the files that it made.
+if(NOT DEFINED CPACK_TEMPORARY_DIRECTORY)
+    set(argop_phase settings)
+elseif(NOT DEFINED CPACK_PACKAGE_FILES)
+    set(argop_phase before)
+else()
+    set(argop_phase after)
+endif()
+include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
+
+# DIR's entries as a umask of 022 gives them, whatever the packager's
+# (CMake's mkdir(2) and CPack's files are under it): directories 0755,
+# files 0755 where their owner may run them, else 0644. With
+# SOURCE_DATE_EPOCH, each has that time: rpm would only lower the newer ones.
+function(argop_settle dir)
+    execute_process(COMMAND chmod -R u=rwX,go=rX "${dir}" COMMAND_ERROR_IS_FATAL ANY)
+    if(DEFINED ENV{SOURCE_DATE_EPOCH})
+        execute_process(COMMAND find "${dir}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endfunction()
+
+# The source package: the files of the list, and the list itself, so that a
+# tree unpacked from it packs the same files again. In a git work tree the
+# list is what git tracks; an unpacked source package brings its own. Names
+# go to tar one per line, exactly as written.
+function(argop_source_stage)
+    set(src "${CPACK_ARGOP_SOURCE_DIR}")
+    set(stage "${CPACK_ARGOP_SOURCE_STAGE}")
+    set(list "${stage}/${CPACK_ARGOP_SOURCE_LIST}")
+    file(REMOVE_RECURSE "${stage}")
+    file(MAKE_DIRECTORY "${stage}")
+    if(EXISTS "${src}/.git")
+        find_program(ARGOP_GIT git)
+        if(NOT ARGOP_GIT)
+            message(FATAL_ERROR "The source package takes its file list from git, and git was not found.")
+        endif()
+        execute_process(COMMAND "${ARGOP_GIT}" -c core.quotePath=false ls-files
+                        WORKING_DIRECTORY "${src}" OUTPUT_FILE "${list}" COMMAND_ERROR_IS_FATAL ANY)
+    elseif(EXISTS "${src}/${CPACK_ARGOP_SOURCE_LIST}")
+        file(COPY_FILE "${src}/${CPACK_ARGOP_SOURCE_LIST}" "${list}")
+    else()
+        message(FATAL_ERROR "The source package is made from a list of files: `git ls-files` in a git work "
+                            "tree, or the ${CPACK_ARGOP_SOURCE_LIST} file of an unpacked source package. "
+                            "${src} has neither.")
+    endif()
+    # git quotes a name with a control character, a quote or a backslash.
+    file(STRINGS "${list}" quoted REGEX "^\"")
+    if(quoted)
+        message(FATAL_ERROR "The source package cannot carry a file name that git quotes: ${quoted}")
+    endif()
+    execute_process(COMMAND tar -C "${src}" --verbatim-files-from -T "${list}" -cf -
+                    COMMAND tar -C "${stage}" -xf -
+                    COMMAND_ERROR_IS_FATAL ANY)
+    # The time and the version of the release files, for a build of the
+    # unpacked package, which has no commit to take them from.
+    if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
+        file(WRITE "${stage}/SOURCE_DATE_EPOCH" "${CPACK_ARGOP_SOURCE_DATE_EPOCH}\n")
+    endif()
+    file(WRITE "${stage}/VERSION" "${CPACK_PACKAGE_VERSION}\n")
+endfunction()
+
+# Sets OUT to the .deb's Depends. The program needs the C library at the
+# newest of the symbol versions that it names: libc6 (>= that), on every
+# architecture that Debian ships with it, where dpkg-shlibdeps finds no
+# cross target's library; and libgcc's unwinder, libgcc-s1, at the newest
+# version that the symbols file of the package that the link took it from
+# gives an import from it, as dpkg-shlibdeps reads it, or without that
+# file, at the newest of the symbol versions that it names.
+function(argop_depends out)
+    # ARGN: the lines of the record of the program's link.
+    set(program "${CPACK_ARGOP_PROGRAM}")
+    execute_process(COMMAND "${CPACK_ARGOP_READELF}" -dVW --dyn-syms "${program}" OUTPUT_VARIABLE elf
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${elf}")
+    set(unwinder OFF)
+    foreach(library IN LISTS needed)
+        if(library MATCHES "\\[libgcc_s\\.so\\.1\\]")
+            set(unwinder ON)
+        elseif(NOT library MATCHES "\\[(lib[cm]\\.so\\.6|ld[-a-z0-9_.]*\\.so\\.[0-9]+)\\]")
+            message(FATAL_ERROR "${program} needs ${library}, of no package that its Depends names.")
+        endif()
+    endforeach()
+    set(needs 0)
+    string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" versions "${elf}")
+    foreach(version IN LISTS versions)
+        string(REPLACE "Name: GLIBC_" "" version "${version}")
+        if(version VERSION_GREATER needs)
+            set(needs "${version}")
+        endif()
+    endforeach()
+    if(needs EQUAL 0)
+        message(FATAL_ERROR "${program} names no version of the C library that it needs.")
+    endif()
+    set(depends "libc6 (>= ${needs})")
+    if(unwinder)
+        set(table "")
+        foreach(line IN LISTS ARGN)
+            argop_component_read("${line}")
+            if(" ${component_files} " MATCHES " libgcc_s\\.so\\.1 "
+               AND " ${component_packages}" MATCHES " (libgcc-s1[-a-z0-9]*)=")
+                foreach(package IN ITEMS "${CMAKE_MATCH_1}:${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}" "${CMAKE_MATCH_1}")
+                    execute_process(COMMAND dpkg-query --control-path "${package}" symbols OUTPUT_VARIABLE path
+                                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+                    if(NOT failed AND EXISTS "${path}")
+                        file(READ "${path}" table)
+                        break()
+                    endif()
+                endforeach()
+            endif()
+        endforeach()
+        set(needs 0)
+        string(REGEX MATCHALL " UND [^ \n]+@GCC_[0-9.]+" imports "${elf}")
+        foreach(import IN LISTS imports)
+            string(REGEX REPLACE "^ UND " "" import "${import}")
+            string(REGEX REPLACE ".*@GCC_" "" version "${import}")
+            string(REPLACE "." "\\." name "${import}")
+            if(table)
+                if(NOT table MATCHES "\n ${name} ([^ \n]+)")
+                    message(FATAL_ERROR "${program} imports ${import}, which the symbols file of libgcc-s1 does not name.")
+                endif()
+                set(version "${CMAKE_MATCH_1}")
+            endif()
+            if(version VERSION_GREATER needs)
+                set(needs "${version}")
+            endif()
+        endforeach()
+        if(needs EQUAL 0)
+            message(FATAL_ERROR "${program} needs libgcc_s.so.1 and imports nothing from it.")
+        endif()
+        string(APPEND depends ", libgcc-s1 (>= ${needs})")
+    endif()
+    set(${out} "${depends}" PARENT_SCOPE)
+endfunction()
+
+if(argop_phase STREQUAL "settings")
+    # The configure's SOURCE_DATE_EPOCH, for rpmbuild, tar and these steps,
+    # whatever this shell has. A zip holds DOS times, which libarchive
+    # writes in local time: in UTC, the same time gives the same bytes.
+    if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
+        set(ENV{SOURCE_DATE_EPOCH} "${CPACK_ARGOP_SOURCE_DATE_EPOCH}")
+    endif()
+    if(CPACK_GENERATOR STREQUAL "ZIP")
+        set(ENV{TZ} UTC)
+    endif()
+    if(CPACK_INSTALLED_DIRECTORIES)
+        argop_source_stage()
+        return()
+    endif()
+    # Each file's program: the tarball's may be the static one. A
+    # multi-config build keeps each configuration's in a folder.
+    set(argop_kind program)
+    if(CPACK_GENERATOR STREQUAL "TGZ")
+        set(argop_kind "${CPACK_ARGOP_TARBALL_PROGRAM}")
+    endif()
+    set(argop_dir "${CPACK_ARGOP_BINARY_DIR}")
+    if(argop_kind STREQUAL "static")
+        string(APPEND argop_dir /static)
+    endif()
+    set(CPACK_ARGOP_PROGRAM "${argop_dir}/argop")
+    if(CPACK_BUILD_CONFIG AND EXISTS "${argop_dir}/${CPACK_BUILD_CONFIG}/argop")
+        set(CPACK_ARGOP_PROGRAM "${argop_dir}/${CPACK_BUILD_CONFIG}/argop")
+    endif()
+    set(CPACK_ARGOP_COMPONENTS "${CPACK_ARGOP_RECORD_${argop_kind}}")
+    set(components "")
+    if(CPACK_ARGOP_COMPONENTS)
+        if(NOT EXISTS "${CPACK_ARGOP_COMPONENTS}")
+            message(FATAL_ERROR "${CPACK_ARGOP_COMPONENTS}, the record of what the program holds, is missing: "
+                                "build argop first.")
+        endif()
+        file(STRINGS "${CPACK_ARGOP_COMPONENTS}" components)
+    endif()
+    if(CPACK_GENERATOR STREQUAL "DEB")
+        set(CPACK_COMPONENTS_ALL program runtime doc deb)
+        # What the program statically holds: the Debian source packages that
+        # Policy 7.8 asks for in Built-Using. CPack has no variable for the
+        # field; it writes the control file's fields one a line, so the field
+        # goes in after the section's value.
+        set(argop_built_using "")
+        foreach(argop_line IN LISTS components)
+            argop_component_read("${argop_line}")
+            if(component_link STREQUAL "static" AND component_origin STREQUAL "debian")
+                list(APPEND argop_built_using "${component_source} (= ${component_version})")
+            endif()
+        endforeach()
+        set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+        if(argop_built_using)
+            list(JOIN argop_built_using ", " argop_built_using)
+            string(APPEND CPACK_DEBIAN_PACKAGE_SECTION "\nBuilt-Using: ${argop_built_using}")
+        endif()
+        # Linked against the shared libstdc++ and libgcc, the program is the
+        # host's, and dpkg-shlibdeps names its libraries.
+        if(CPACK_ARGOP_SHARED_CXX_RUNTIME)
+            find_program(ARGOP_DPKG_SHLIBDEPS dpkg-shlibdeps)
+            if(NOT ARGOP_DPKG_SHLIBDEPS)
+                message(FATAL_ERROR "The .deb of a build against the shared libstdc++ names its libraries with "
+                                    "dpkg-shlibdeps, which was not found (Debian: apt-get install dpkg-dev).")
+            endif()
+            set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+        else()
+            argop_depends(CPACK_DEBIAN_PACKAGE_DEPENDS ${components})
+        endif()
+    elseif(CPACK_GENERATOR STREQUAL "RPM")
+        set(CPACK_COMPONENTS_ALL program runtime doc rpm)
+        # SPDX, as Fedora asks: argop's licence and those of what the
+        # program statically holds.
+        argop_component_licences(CPACK_RPM_PACKAGE_LICENSE argop_unknown ${components})
+    else()
+        set(CPACK_COMPONENTS_ALL ${argop_kind} runtime archive)
+        # One top folder, named as the file.
+        set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    endif()
+    # The tarball of a static program holds the C library: it waits in
+    # PACKAGES-unpublished until corresponding-source has put the source that
+    # its notices name beside the release files and moves it there
+    # (cmake/corresponding-source.cmake). A copy that an earlier run
+    # published is not this one: it goes.
+    if(argop_kind STREQUAL "static")
+        foreach(argop_file IN ITEMS .tar.gz .tar.gz.sha256 .tar.gz.spdx.json .debug .debug.sha256)
+            file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}${argop_file}")
+        endforeach()
+        set(CPACK_PACKAGE_DIRECTORY "${CPACK_ARGOP_UNPUBLISHED_DIRECTORY}")
+    endif()
+    return()
+endif()
+if(argop_phase STREQUAL "before")
+    if(NOT CMAKE_HOST_WIN32)
+        argop_settle("${CPACK_TEMPORARY_DIRECTORY}")
+    endif()
+    return()
+endif()
+
+# After. CPack writes the members of a .deb under the umask and copies
+# their modes into the ar headers: the 8-byte field at offset 40 of each
+# 60-byte member header.
+foreach(argop_deb IN LISTS CPACK_PACKAGE_FILES)
+    if(NOT argop_deb MATCHES "\\.deb$")
+        continue()
+    endif()
+    set(argop_mode "${CPACK_TEMPORARY_DIRECTORY}.ar-mode")
+    file(WRITE "${argop_mode}" "100644  ")
+    file(SIZE "${argop_deb}" argop_size)
+    set(argop_at 8) # after "!<arch>\n"
+    while(argop_at LESS argop_size)
+        file(READ "${argop_deb}" argop_header OFFSET ${argop_at} LIMIT 60)
+        string(SUBSTRING "${argop_header}" 48 10 argop_member)
+        string(STRIP "${argop_member}" argop_member)
+        math(EXPR argop_mode_at "${argop_at} + 40")
+        execute_process(COMMAND dd "of=${argop_deb}" bs=1 "seek=${argop_mode_at}" conv=notrunc status=none
+                        INPUT_FILE "${argop_mode}" COMMAND_ERROR_IS_FATAL ANY)
+        math(EXPR argop_at "${argop_at} + 60 + ${argop_member} + ${argop_member} % 2")
+    endwhile()
+    file(REMOVE "${argop_mode}")
+endforeach()
+
+# CPack's tarball holds what is below its top folder but not the folder,
+# which an unpack would make with the unpacker's umask and time: GNU tar
+# writes its entry first (root's, 0755, SOURCE_DATE_EPOCH's time), as git
+# archive and tar do, and gzip -n leaves out the name and time.
+set(argop_work "${CPACK_TEMPORARY_DIRECTORY}.top")
+set(argop_mtime "")
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(argop_mtime "--mtime=@$ENV{SOURCE_DATE_EPOCH}")
+endif()
+foreach(argop_tarball IN LISTS CPACK_PACKAGE_FILES)
+    if(NOT argop_tarball MATCHES "\\.tar\\.gz$" OR CMAKE_HOST_WIN32)
+        continue()
+    endif()
+    file(REMOVE_RECURSE "${argop_work}")
+    file(MAKE_DIRECTORY "${argop_work}/${CPACK_PACKAGE_FILE_NAME}")
+    execute_process(COMMAND tar -C "${argop_work}" --format=ustar --owner=root:0 --group=root:0 --mode=0755
+                            ${argop_mtime} --no-recursion -cf "${argop_work}/top.tar" "${CPACK_PACKAGE_FILE_NAME}/"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND gzip -dc "${argop_tarball}" OUTPUT_FILE "${argop_work}/rest.tar" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND tar --concatenate -f "${argop_work}/top.tar" "${argop_work}/rest.tar"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND gzip -9n -c "${argop_work}/top.tar" OUTPUT_FILE "${argop_tarball}" COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE "${argop_work}")
+endforeach()
+
+# Beside each Linux release file, its program's debug information, as
+# gdb and debuginfod find it by the build ID that the packaged, stripped
+# program shares with the build's own: for the tarball a plain file, for
+# the .deb a -dbgsym .deb as dh_strip and dh_gencontrol make it, for the
+# RPM a -debuginfo RPM as find-debuginfo lays it out, each made by its
+# distribution's packer from the fields of its package. CPack's own
+# (CPACK_DEBIAN_DEBUGINFO_PACKAGE, CPACK_RPM_DEBUGINFO_PACKAGE) strip the
+# program again, without the install's flags; its .ddeb's md5sums name the
+# build folder, and its RPM needs the post-install scripts that
+# packages.cmake turns off.
+function(argop_debug_package)
+    set(program "${CPACK_ARGOP_PROGRAM}")
+    set(work "${CPACK_TEMPORARY_DIRECTORY}-debug")
+    if(CPACK_GENERATOR STREQUAL "TGZ")
+        set(out "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.debug")
+        set(debug "${out}")
+        # A file that cpack made, for the SBOMs.
+        set(CPACK_ARGOP_MADE_FILES "${out}" PARENT_SCOPE)
+    else()
+        set(package "${CPACK_PACKAGE_FILES}")
+        list(FILTER package INCLUDE REGEX "\\.(deb|rpm)$")
+        execute_process(COMMAND "${CPACK_ARGOP_READELF}" -nW "${program}" OUTPUT_VARIABLE notes
+                        COMMAND_ERROR_IS_FATAL ANY)
+        if(NOT notes MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
+            message(FATAL_ERROR "${program} has no build ID, by which a debugger would find its debug information.")
+        endif()
+        set(id_dir "${CMAKE_MATCH_1}")
+        set(id_rest "${CMAKE_MATCH_2}")
+        set(root "${work}/root")
+        set(by_id "usr/lib/debug/.build-id/${id_dir}/${id_rest}.debug")
+        set(debug "${work}/argop.debug")
+        if(CPACK_GENERATOR STREQUAL "DEB")
+            set(debug "${root}/${by_id}")
+        endif()
+        file(REMOVE_RECURSE "${work}")
+        get_filename_component(dir "${debug}" DIRECTORY)
+        file(MAKE_DIRECTORY "${dir}")
+    endif()
+    execute_process(COMMAND "${CPACK_ARGOP_OBJCOPY}" --only-keep-debug "${program}" "${debug}"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(CHMOD "${debug}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+    if(CPACK_GENERATOR STREQUAL "DEB")
+        find_program(ARGOP_DPKG_DEB dpkg-deb)
+        if(NOT ARGOP_DPKG_DEB)
+            message(STATUS "The -dbgsym .deb is left out: dpkg-deb was not found (Debian: apt-get install dpkg)")
+            return()
+        endif()
+        foreach(field Package Source Version Architecture Maintainer)
+            execute_process(COMMAND "${ARGOP_DPKG_DEB}" -f "${package}" ${field} OUTPUT_VARIABLE ${field}
+                            OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+        file(MAKE_DIRECTORY "${root}/DEBIAN" "${root}/usr/share/doc")
+        file(CREATE_LINK "${Package}" "${root}/usr/share/doc/${Package}-dbgsym" SYMBOLIC)
+        file(MD5 "${debug}" md5)
+        file(WRITE "${root}/DEBIAN/md5sums" "${md5}  ${by_id}\n")
+        # Installed-Size as dpkg-gencontrol counts it: each file's KiB, and
+        # one for each other entry.
+        file(SIZE "${debug}" size)
+        file(GLOB_RECURSE entries LIST_DIRECTORIES true "${root}/usr/*")
+        list(LENGTH entries count)
+        math(EXPR kib "(${size} + 1023) / 1024 + ${count} - 1")
+        file(WRITE "${root}/DEBIAN/control" "Package: ${Package}-dbgsym
+Source: ${Source}
+Version: ${Version}
+Auto-Built-Package: debug-symbols
+Architecture: ${Architecture}
+Maintainer: ${Maintainer}
+Installed-Size: ${kib}
+Depends: ${Package} (= ${Version})
+Section: debug
+Priority: optional
+Description: debug symbols for ${Package}
+Build-Ids: ${id_dir}${id_rest}
+")
+        argop_settle("${root}")
+        set(out "${CPACK_PACKAGE_DIRECTORY}/${Package}-dbgsym_${Version}_${Architecture}.deb")
+        execute_process(COMMAND "${ARGOP_DPKG_DEB}" --root-owner-group --build "${root}" "${out}" OUTPUT_QUIET
+                        COMMAND_ERROR_IS_FATAL ANY)
+    elseif(CPACK_GENERATOR STREQUAL "RPM")
+        find_program(ARGOP_RPM rpm)
+        find_program(ARGOP_RPMBUILD rpmbuild)
+        # The package's own fields and definitions, so that the -debuginfo
+        # RPM repeats as the package does, and names its source RPM.
+        execute_process(COMMAND "${ARGOP_RPM}" -qp --qf "%{NAME};%{VERSION};%{RELEASE};%{ARCH};%{LICENSE};%{URL}"
+                                "${package}"
+                        OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
+        list(POP_FRONT fields name version release arch licence url)
+        set(nvra "${version}-${release}.${arch}")
+        set(file "/usr/lib/debug/usr/bin/${name}-${nvra}.debug")
+        if(url STREQUAL "(none)")
+            set(url "")
+        else()
+            set(url "URL: ${url}\n")
+        endif()
+        set(changelog "")
+        if(CPACK_RPM_CHANGELOG_FILE)
+            file(READ "${CPACK_RPM_CHANGELOG_FILE}" changelog)
+            set(changelog "%changelog\n${changelog}")
+        endif()
+        file(WRITE "${work}/debuginfo.rpmbuild" "${CPACK_RPM_SPEC_MORE_DEFINE}
+%define debug_package %{nil}
+%define _rpmfilename %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm
+Name: ${name}
+Version: ${version}
+Release: ${release}
+Summary: ${name}
+License: ${licence}
+
+%description
+${name}
+
+%package debuginfo
+Summary: Debug information for package ${name}
+${url}
+%description debuginfo
+This package provides debug information for package ${name}.
+Debug information is useful when developing applications that use this
+package or when debugging this package.
+
+%install
+mkdir -p \"%{buildroot}/usr/lib/debug/usr/bin\" \"%{buildroot}/usr/lib/debug/.build-id/${id_dir}\"
+install -m 0644 \"${debug}\" \"%{buildroot}${file}\"
+ln -s \"../../usr/bin/${name}-${nvra}.debug\" \"%{buildroot}/${by_id}\"
+
+%files debuginfo
+%defattr(0644,root,root,0755)
+%dir /usr/lib/debug/.build-id/${id_dir}
+${file}
+/${by_id}
+
+${changelog}")
+        execute_process(COMMAND "${ARGOP_RPMBUILD}" -bb --quiet --define "_topdir ${work}/rpmbuild"
+                                --define "_rpmdir ${CPACK_PACKAGE_DIRECTORY}" --target "${arch}"
+                                "${work}/debuginfo.rpmbuild"
+                        OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "rpmbuild could not make the -debuginfo RPM:\n${said}")
+        endif()
+        set(out "${CPACK_PACKAGE_DIRECTORY}/${name}-debuginfo-${nvra}.rpm")
+    endif()
+    if(NOT CPACK_GENERATOR STREQUAL "TGZ")
+        set(CPACK_PACKAGE_FILES ${CPACK_PACKAGE_FILES} "${out}" PARENT_SCOPE)
+    endif()
+    file(SHA256 "${out}" sum)
+    get_filename_component(name "${out}" NAME)
+    file(WRITE "${out}.sha256" "${sum}  ${name}\n")
+    message(STATUS "- debug information: ${out} generated.")
+endfunction()
+if(CPACK_ARGOP_DEBUG AND NOT CPACK_INSTALLED_DIRECTORIES AND CPACK_GENERATOR MATCHES "^(TGZ|DEB|RPM)$")
+    argop_debug_package()
+endif()
+# Last, beside each file that cpack made, its SBOM.
+include("${CMAKE_CURRENT_LIST_DIR}/sbom.cmake")
