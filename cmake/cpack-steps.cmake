@@ -1,8 +1,4 @@
-# Run by cpack for each file that it makes: as it reads the settings (what the file holds), before it packs (modes, times) and after (top folder, ar modes, debug packages, SBOMs).
-#
-# cpack reads this file as CPACK_PROJECT_CONFIG_FILE, CPACK_PRE_BUILD_SCRIPTS
-# and CPACK_POST_BUILD_SCRIPTS; the phase is what it has set so far: the
-# folder that it installs into, then the files that it made.
+# Run by cpack for each file that it makes, in the phase that what cpack has set shows: as it reads the settings, before it packs, and after.
 if(NOT DEFINED CPACK_TEMPORARY_DIRECTORY)
     set(argop_phase settings)
 elseif(NOT DEFINED CPACK_PACKAGE_FILES)
@@ -12,10 +8,8 @@ else()
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
 
-# DIR's entries as a umask of 022 gives them, whatever the packager's
-# (CMake's mkdir(2) and CPack's files are under it): directories 0755,
-# files 0755 where their owner may run them, else 0644. With
-# SOURCE_DATE_EPOCH, each has that time: rpm would only lower the newer ones.
+# DIR's modes as a umask of 022 gives them, whatever the packager's, and
+# SOURCE_DATE_EPOCH's time for all, where rpm would only lower the newer.
 function(argop_settle dir)
     execute_process(COMMAND chmod -R u=rwX,go=rX "${dir}" COMMAND_ERROR_IS_FATAL ANY)
     if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -25,9 +19,8 @@ function(argop_settle dir)
 endfunction()
 
 # The source package: the files of the list, and the list itself, so that a
-# tree unpacked from it packs the same files again. In a git work tree the
-# list is what git tracks; an unpacked source package brings its own. Names
-# go to tar one per line, exactly as written.
+# tree unpacked from it packs the same again: what git tracks, or the list
+# that an unpacked source package brings.
 function(argop_source_stage)
     set(src "${CPACK_ARGOP_SOURCE_DIR}")
     set(stage "${CPACK_ARGOP_SOURCE_STAGE}")
@@ -56,23 +49,18 @@ function(argop_source_stage)
     execute_process(COMMAND tar -C "${src}" --verbatim-files-from -T "${list}" -cf -
                     COMMAND tar -C "${stage}" -xf -
                     COMMAND_ERROR_IS_FATAL ANY)
-    # The time and the version of the release files, for a build of the
-    # unpacked package, which has no commit to take them from.
+    # The time and the version, for a build without a commit to take them from.
     if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
         file(WRITE "${stage}/SOURCE_DATE_EPOCH" "${CPACK_ARGOP_SOURCE_DATE_EPOCH}\n")
     endif()
     file(WRITE "${stage}/VERSION" "${CPACK_PACKAGE_VERSION}\n")
 endfunction()
 
-# Sets OUT to the .deb's Depends. The program needs the C library at the
-# newest of the symbol versions that it names: libc6 (>= that), on every
-# architecture that Debian ships with it, where dpkg-shlibdeps finds no
-# cross target's library; and libgcc's unwinder, libgcc-s1, at the newest
-# version that the symbols file of the package that the link took it from
-# gives an import from it, as dpkg-shlibdeps reads it, or without that
-# file, at the newest of the symbol versions that it names.
+# Sets OUT to the .deb's Depends, where dpkg-shlibdeps finds no cross
+# target's library: libc6 at the newest symbol version that the program
+# names, and libgcc-s1 at the newest that the symbols file of the package
+# of the record (ARGN) gives an import, else that the imports name.
 function(argop_depends out)
-    # ARGN: the lines of the record of the program's link.
     set(program "${CPACK_ARGOP_PROGRAM}")
     execute_process(COMMAND "${CPACK_ARGOP_READELF}" -dVW --dyn-syms "${program}" OUTPUT_VARIABLE elf
                     COMMAND_ERROR_IS_FATAL ANY)
@@ -138,9 +126,8 @@ function(argop_depends out)
 endfunction()
 
 if(argop_phase STREQUAL "settings")
-    # The configure's SOURCE_DATE_EPOCH, for rpmbuild, tar and these steps,
-    # whatever this shell has. A zip holds DOS times, which libarchive
-    # writes in local time: in UTC, the same time gives the same bytes.
+    # The configure's SOURCE_DATE_EPOCH, whatever this shell has; a zip's
+    # DOS times are local, so in UTC they repeat in every time zone.
     if(NOT CPACK_ARGOP_SOURCE_DATE_EPOCH STREQUAL "")
         set(ENV{SOURCE_DATE_EPOCH} "${CPACK_ARGOP_SOURCE_DATE_EPOCH}")
     endif()
@@ -151,8 +138,8 @@ if(argop_phase STREQUAL "settings")
         argop_source_stage()
         return()
     endif()
-    # Each file's program: the tarball's may be the static one. A
-    # multi-config build keeps each configuration's in a folder.
+    # The file's program, and the record of its link (a multi-config build
+    # keeps each configuration's program in a folder).
     set(argop_kind program)
     if(CPACK_GENERATOR STREQUAL "TGZ")
         set(argop_kind "${CPACK_ARGOP_TARBALL_PROGRAM}")
@@ -176,10 +163,8 @@ if(argop_phase STREQUAL "settings")
     endif()
     if(CPACK_GENERATOR STREQUAL "DEB")
         set(CPACK_COMPONENTS_ALL program runtime doc deb)
-        # What the program statically holds: the Debian source packages that
-        # Policy 7.8 asks for in Built-Using. CPack has no variable for the
-        # field; it writes the control file's fields one a line, so the field
-        # goes in after the section's value.
+        # Built-Using (Policy 7.8), which CPack has no variable for: it
+        # writes the fields one a line, so it follows the section's value.
         set(argop_built_using "")
         foreach(argop_line IN LISTS components)
             argop_component_read("${argop_line}")
@@ -192,8 +177,7 @@ if(argop_phase STREQUAL "settings")
             list(JOIN argop_built_using ", " argop_built_using)
             string(APPEND CPACK_DEBIAN_PACKAGE_SECTION "\nBuilt-Using: ${argop_built_using}")
         endif()
-        # Linked against the shared libstdc++ and libgcc, the program is the
-        # host's, and dpkg-shlibdeps names its libraries.
+        # A program linked against the shared libstdc++ is the host's.
         if(CPACK_ARGOP_SHARED_CXX_RUNTIME)
             find_program(ARGOP_DPKG_SHLIBDEPS dpkg-shlibdeps)
             if(NOT ARGOP_DPKG_SHLIBDEPS)
@@ -206,23 +190,18 @@ if(argop_phase STREQUAL "settings")
         endif()
     elseif(CPACK_GENERATOR STREQUAL "RPM")
         set(CPACK_COMPONENTS_ALL program runtime doc rpm)
-        # SPDX, as Fedora asks: argop's licence and those of what the
-        # program statically holds.
         argop_component_licences(CPACK_RPM_PACKAGE_LICENSE argop_unknown ${components})
     else()
         set(CPACK_COMPONENTS_ALL ${argop_kind} runtime archive)
-        # One top folder, named as the file.
         set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
     endif()
-    # The tarball of a static program holds the C library: it waits in
-    # PACKAGES-unpublished until corresponding-source has put the source that
-    # its notices name beside the release files and moves it there
-    # (cmake/corresponding-source.cmake). A copy that an earlier run
-    # published is not this one: it goes.
+    # The tarball of a static program waits for its sources (packages.cmake);
+    # a copy that an earlier run published is not this one.
     if(argop_kind STREQUAL "static")
-        foreach(argop_file IN ITEMS .tar.gz .tar.gz.sha256 .tar.gz.spdx.json .debug .debug.sha256)
-            file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}${argop_file}")
-        endforeach()
+        file(GLOB argop_published "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.*")
+        if(argop_published)
+            file(REMOVE ${argop_published})
+        endif()
         set(CPACK_PACKAGE_DIRECTORY "${CPACK_ARGOP_UNPUBLISHED_DIRECTORY}")
     endif()
     return()
@@ -234,9 +213,8 @@ if(argop_phase STREQUAL "before")
     return()
 endif()
 
-# After. CPack writes the members of a .deb under the umask and copies
-# their modes into the ar headers: the 8-byte field at offset 40 of each
-# 60-byte member header.
+# After. CPack copies the umask's modes of a .deb's members into their ar
+# headers: the 8 bytes at 40 of each 60-byte header.
 foreach(argop_deb IN LISTS CPACK_PACKAGE_FILES)
     if(NOT argop_deb MATCHES "\\.deb$")
         continue()
@@ -257,10 +235,8 @@ foreach(argop_deb IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE "${argop_mode}")
 endforeach()
 
-# CPack's tarball holds what is below its top folder but not the folder,
-# which an unpack would make with the unpacker's umask and time: GNU tar
-# writes its entry first (root's, 0755, SOURCE_DATE_EPOCH's time), as git
-# archive and tar do, and gzip -n leaves out the name and time.
+# A tarball's top folder, which CPack leaves out and an unpack would make
+# with its own umask and time, comes first, as git archive puts it.
 set(argop_work "${CPACK_TEMPORARY_DIRECTORY}.top")
 set(argop_mtime "")
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -282,23 +258,17 @@ foreach(argop_tarball IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE_RECURSE "${argop_work}")
 endforeach()
 
-# Beside each Linux release file, its program's debug information, as
-# gdb and debuginfod find it by the build ID that the packaged, stripped
-# program shares with the build's own: for the tarball a plain file, for
-# the .deb a -dbgsym .deb as dh_strip and dh_gencontrol make it, for the
-# RPM a -debuginfo RPM as find-debuginfo lays it out, each made by its
-# distribution's packer from the fields of its package. CPack's own
-# (CPACK_DEBIAN_DEBUGINFO_PACKAGE, CPACK_RPM_DEBUGINFO_PACKAGE) strip the
-# program again, without the install's flags; its .ddeb's md5sums name the
-# build folder, and its RPM needs the post-install scripts that
-# packages.cmake turns off.
+# The program's debug information, found by the build ID of the stripped
+# one: beside the tarball a file, beside the .deb a -dbgsym .deb as dh_strip
+# makes it, beside the RPM a -debuginfo RPM as find-debuginfo lays it out.
+# CPack's own strip the program again, without the install's flags; its
+# .ddeb names the build folder, its RPM needs the post-install scripts.
 function(argop_debug_package)
     set(program "${CPACK_ARGOP_PROGRAM}")
     set(work "${CPACK_TEMPORARY_DIRECTORY}-debug")
     if(CPACK_GENERATOR STREQUAL "TGZ")
         set(out "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.debug")
         set(debug "${out}")
-        # A file that cpack made, for the SBOMs.
         set(CPACK_ARGOP_MADE_FILES "${out}" PARENT_SCOPE)
     else()
         set(package "${CPACK_PACKAGE_FILES}")
@@ -338,8 +308,7 @@ function(argop_debug_package)
         file(CREATE_LINK "${Package}" "${root}/usr/share/doc/${Package}-dbgsym" SYMBOLIC)
         file(MD5 "${debug}" md5)
         file(WRITE "${root}/DEBIAN/md5sums" "${md5}  ${by_id}\n")
-        # Installed-Size as dpkg-gencontrol counts it: each file's KiB, and
-        # one for each other entry.
+        # Installed-Size as dpkg-gencontrol counts it.
         file(SIZE "${debug}" size)
         file(GLOB_RECURSE entries LIST_DIRECTORIES true "${root}/usr/*")
         list(LENGTH entries count)
@@ -364,8 +333,8 @@ Build-Ids: ${id_dir}${id_rest}
     elseif(CPACK_GENERATOR STREQUAL "RPM")
         find_program(ARGOP_RPM rpm)
         find_program(ARGOP_RPMBUILD rpmbuild)
-        # The package's own fields and definitions, so that the -debuginfo
-        # RPM repeats as the package does, and names its source RPM.
+        # The package's own fields and definitions, so that it repeats as
+        # the package does.
         execute_process(COMMAND "${ARGOP_RPM}" -qp --qf "%{NAME};%{VERSION};%{RELEASE};%{ARCH};%{LICENSE};%{URL}"
                                 "${package}"
                         OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)

@@ -1,14 +1,11 @@
 # The release files, as CPack makes them from the install rules of cmake/install.cmake: a .deb, an RPM and a tarball on Linux, a zip on Windows, and the source package.
-# CPack writes its files into the top build directory, which inside a
-# parent project is the parent's.
+# Inside a parent project the packages are the parent's.
 if(NOT PROJECT_IS_TOP_LEVEL)
     return()
 endif()
 
-# Values reach the CPack configuration as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME "${argop_package}")
-# The release, or the snapshot, that the tree is (cmake/version.cmake).
 set(CPACK_PACKAGE_VERSION "${ARGOP_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${argop_maintainer}")
 # The .deb and the RPM name who made them, and no address that nobody
@@ -23,9 +20,9 @@ set(CPACK_PACKAGE_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(ARGOP_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}" CACHE PATH "Where cpack writes the release files")
 set(CPACK_PACKAGE_DIRECTORY "${ARGOP_PACKAGE_DIRECTORY}")
-# Beside it, the folder where the tarball of a static program waits for the
-# source of what it holds, which nothing lists or signs; inside the build
-# folder where that is the package folder, as a build writes nothing outside.
+# The tarball of a static program holds the C library: it waits beside the
+# package folder, where nothing lists or signs it, until corresponding-source
+# has put the source that its notices name in the package folder.
 set(argop_unpublished "${ARGOP_PACKAGE_DIRECTORY}-unpublished")
 get_filename_component(argop_package_real "${ARGOP_PACKAGE_DIRECTORY}" REALPATH)
 get_filename_component(argop_binary_real "${PROJECT_BINARY_DIR}" REALPATH)
@@ -35,10 +32,7 @@ endif()
 set(ARGOP_UNPUBLISHED_DIRECTORY "${argop_unpublished}" CACHE INTERNAL "Where the tarballs wait for their sources")
 set(CPACK_ARGOP_UNPUBLISHED_DIRECTORY "${ARGOP_UNPUBLISHED_DIRECTORY}")
 
-# The complete corresponding source of the LGPL components that the
-# tarball's static program holds, fetched beside the release files: a step
-# of its own, as it needs Debian's archive. It then publishes the held-back
-# tarballs whose sources are all beside them.
+# A step of its own, as it needs Debian's archive.
 if(ARGOP_STATIC_COMPONENTS)
     add_custom_target(corresponding-source
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_STATIC_COMPONENTS}"
@@ -49,9 +43,8 @@ if(ARGOP_STATIC_COMPONENTS)
         COMMENT "Fetching the source of what the program holds under the LGPL"
         VERBATIM)
 endif()
-# One checksum list over every release file in the package folder, signed
-# where the builder names a GnuPG key: run once the release files of every
-# target are made.
+# One checksum list over the release files of every target, signed where
+# the builder names a GnuPG key.
 set(ARGOP_SIGNING_KEY ""
     CACHE STRING "GnuPG key (id or fingerprint) that signs SHA256SUMS; empty: ARGOP_SIGNING_KEY from the environment")
 find_program(ARGOP_GPG gpg)
@@ -67,9 +60,8 @@ add_custom_target(release-checksums
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack-steps.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${CPACK_PROJECT_CONFIG_FILE}")
 set(CPACK_POST_BUILD_SCRIPTS "${CPACK_PROJECT_CONFIG_FILE}")
-# The programs that the files hold, and the records of their links
-# (cmake/link-record.cmake): the tarball's is the static one in static/,
-# where there is one.
+# The programs that the files hold, and the records of their links: the
+# tarball's is the static one in static/, where there is one.
 set(CPACK_ARGOP_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_ARGOP_TARBALL_PROGRAM program)
 if(TARGET argop_static)
@@ -86,9 +78,8 @@ set(CPACK_ARGOP_OBJCOPY "${CMAKE_OBJCOPY}")
 if(NOT WIN32)
     set(CPACK_STRIP_FILES ON)
 endif()
-# The SBOMs name the tools that built the files, each by its role. The
-# linker is the one that the compiler runs (clang's is GNU ld, whatever
-# CMAKE_LINKER found), by its path, or by its name on the PATH.
+# The tools that the SBOMs name, by role; the linker is the one that the
+# compiler runs (clang's is GNU ld, whatever CMAKE_LINKER found).
 execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-prog-name=ld OUTPUT_VARIABLE argop_ld
                 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(argop_ld AND NOT IS_ABSOLUTE "${argop_ld}")
@@ -120,9 +111,7 @@ else()
         set(argop_rpm_left_out ON)
         set(ARGOP_RPM_ARCH "")
     endif()
-    # rpmbuild works in the folder that cpack writes to, and cannot where
-    # its path has a space: a release build says so before it builds
-    # anything; another leaves the RPM out.
+    # rpmbuild cannot work in a folder whose path has a space.
     if(ARGOP_RPM_ARCH AND CPACK_PACKAGE_DIRECTORY MATCHES " ")
         if(ARGOP_RELEASE_CHECKS)
             message(FATAL_ERROR "rpmbuild cannot make the RPM in \"${CPACK_PACKAGE_DIRECTORY}\", whose path has a space: "
@@ -139,9 +128,7 @@ endif()
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE "${ARGOP_RPM_ARCH}")
-# The licences and the notices are the RPM's %license files: rpm -qL lists
-# them, and an install without docs (--excludedocs, as container images
-# install) keeps them.
+# %license files, which rpm -qL lists and an install with --excludedocs keeps.
 set(CPACK_RPM_USER_FILELIST "%license /usr/${argop_licensedir}/LICENSE")
 if(argop_notices)
     foreach(file GPL-3.txt THIRD-PARTY-NOTICES.txt)
@@ -151,21 +138,16 @@ endif()
 set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
 # The file system package owns these.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
-# What rpmbuild would otherwise take from the machine and the time of the
-# build, so that two builds give the same bytes; no links from
-# /usr/lib/.build-id (the -debuginfo RPM has its own, in
-# /usr/lib/debug/.build-id); and none of the distribution's post-install
-# scripts, which Debian's rpm runs with dash, where they fail, and which
-# would strip with the host's strip.
+# Two builds give the same bytes; the -debuginfo RPM has the build ID
+# links; the distribution's post-install scripts fail under Debian's dash
+# and would strip with the host's strip.
 string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
        "%define _buildhost reproducible"
        "%define use_source_date_epoch_as_buildtime 1"
        "%define clamp_mtime_to_source_date_epoch 1"
        "%define _build_id_links none"
        "%define __os_install_post %{nil}")
-# An RPM as Fedora's review takes it: not relocatable (CPack gives every
-# package a Prefix unless told not to), and with no Group or Vendor, which
-# CPack's own recipe names (packaging/rpm/argop.rpmbuild.in).
+# Not relocatable, and with no Group or Vendor, as Fedora's review asks.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_USER_BINARY_SPECFILE "${PROJECT_SOURCE_DIR}/packaging/rpm/argop.rpmbuild.in")
 
