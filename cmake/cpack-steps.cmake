@@ -340,11 +340,7 @@ Build-Ids: ${id_dir}${id_rest}
         else()
             set(url "URL: ${url}\n")
         endif()
-        set(changelog "")
-        if(CPACK_RPM_CHANGELOG_FILE)
-            file(READ "${CPACK_RPM_CHANGELOG_FILE}" changelog)
-            set(changelog "%changelog\n${changelog}")
-        endif()
+        file(READ "${CPACK_RPM_CHANGELOG_FILE}" changelog)
         file(WRITE "${work}/debuginfo.rpmbuild" "${CPACK_RPM_SPEC_MORE_DEFINE}
 %define debug_package %{nil}
 %define _rpmfilename %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm
@@ -376,6 +372,7 @@ ln -s \"../../usr/bin/${name}-${nvra}.debug\" \"%{buildroot}/${by_id}\"
 ${file}
 /${by_id}
 
+%changelog
 ${changelog}")
         execute_process(COMMAND rpmbuild -bb --quiet --define "_topdir ${work}/rpmbuild"
                                 --define "_rpmdir ${CPACK_PACKAGE_DIRECTORY}" --target "${arch}"
