@@ -1,8 +1,5 @@
-# Run by the install script, first and last: the directories that the install makes get mode 0755 whatever the umask.
-#
-# CMake makes them with mkdir(2), which the umask trims (0700 under umask
-# 077). Directories that were there before are left as they are.
-# argop_dirs lists the install destinations, relative to the prefix.
+# Run by the install script, first and last: the directories that the install makes (with mkdir(2), which the umask trims) get mode 0755.
+# argop_dirs: the install destinations, relative to the prefix.
 if(CMAKE_HOST_WIN32)
     return()
 endif()
