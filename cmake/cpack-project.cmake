@@ -35,7 +35,7 @@ if(CPACK_ARGOP_COMPONENTS AND NOT CPACK_INSTALLED_DIRECTORIES)
     endif()
     file(STRINGS "${CPACK_ARGOP_COMPONENTS}" argop_components)
     set(argop_built_using "")
-    include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
+    include("${CMAKE_CURRENT_LIST_DIR}/provenance.cmake")
     foreach(argop_line IN LISTS argop_components)
         argop_component_read("${argop_line}")
         # Built-Using names Debian source packages; a file of the

@@ -299,7 +299,6 @@ endif()" COMPONENT ${component})
         # after the link from its record (cmake/record-texts.cmake), and here
         # they stay markers; a build without a record says only that it
         # holds none.
-        include(dep5)
         file(READ "${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in" argop_copyright_template)
         argop_dep5_copyright(ARGOP_COPYRIGHT_FILES ARGOP_COPYRIGHT_SOURCE_LICENCES "${PROJECT_SOURCE_DIR}/.reuse/dep5"
                              "${PROJECT_SOURCE_DIR}/LICENSES" "${argop_copyright_template}")

@@ -49,7 +49,7 @@ if(ARGOP_STATIC_COMPONENTS)
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_STATIC_COMPONENTS}"
                 "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}"
                 "-DHELD=${ARGOP_UNPUBLISHED_DIRECTORY}"
-                "-DWORK=${PROJECT_BINARY_DIR}/apt" -P "${PROJECT_SOURCE_DIR}/cmake/corresponding-source.cmake"
+                "-DWORK=${PROJECT_BINARY_DIR}/apt" -DSTEP=sources -P "${PROJECT_SOURCE_DIR}/cmake/provenance.cmake"
         DEPENDS argop_static
         COMMENT "Fetching the source of what the program holds under the LGPL"
         VERBATIM)
@@ -63,7 +63,7 @@ find_program(ARGOP_GPG gpg)
 add_custom_target(release-checksums
     COMMAND "${CMAKE_COMMAND}" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}"
                 "-DHELD=${ARGOP_UNPUBLISHED_DIRECTORY}" "-DKEY=${ARGOP_SIGNING_KEY}" "-DGPG=${ARGOP_GPG}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/release-checksums.cmake"
+            -DSTEP=checksums -P "${PROJECT_SOURCE_DIR}/cmake/provenance.cmake"
     COMMENT "Listing the checksums of the release files in ${ARGOP_PACKAGE_DIRECTORY}"
     VERBATIM)
 # A Windows program is stripped when it is linked (cmake/program.cmake).
@@ -86,7 +86,7 @@ endif()
 # packages in CPACK_ARGOP_MADE_FILES. The SBOMs name the tools that built
 # the files, each by its role: the compiler, binutils (the linker), CMake,
 # dpkg (whose dpkg-query made the record of the link) and rpm.
-list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/sbom.cmake")
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/provenance.cmake")
 set(CPACK_ARGOP_MADE_FILES "")
 # The linker is the one that the compiler runs (clang's is GNU ld, whatever
 # CMAKE_LINKER found), by its path, or by its name on the PATH.

@@ -38,7 +38,7 @@
 # those of argop's source tree, which the configure wrote from .reuse/dep5
 # (cmake/dep5.cmake).
 cmake_minimum_required(VERSION 3.25)
-include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/provenance.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
 
 # The lines of a record, or none where there is no record.
