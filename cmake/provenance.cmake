@@ -388,6 +388,7 @@ function(argop_step_record)
     endif()
     # Each file by its source: SOURCE|VERSION|BUILT|NAME|COPYRIGHT|LICENCE|ORIGIN|PACKAGE|KIND|SIDE|FILE|MEMBER.
     set(entries "")
+    set(sources "")
     foreach(entry IN LISTS taken)
         string(REPLACE "|" ";" entry "${entry}")
         list(GET entry 0 path)
@@ -511,12 +512,12 @@ function(argop_step_record)
             list(GET line_${key} 0 name)
             list(GET line_${key} 1 holders)
             list(GET line_${key} 2 origin)
-            string(REPLACE "|" "\t" of "${of}")
+            string(REPLACE "|" "\t" source "${of}")
             list(JOIN packages_${key} " " packages)
             list(JOIN files " " files)
             list(JOIN parts "," parts)
             # The fields in the order of argop_component_fields.
-            string(APPEND text "${of}\t${link}\t${name}\t${licence}\t${packages}\t${files}\t${holders}\t${origin}\t"
+            string(APPEND text "${source}\t${link}\t${name}\t${licence}\t${packages}\t${files}\t${holders}\t${origin}\t"
                                "${built}\t${parts}\n")
         endforeach()
     endforeach()
