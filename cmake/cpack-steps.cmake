@@ -6,7 +6,7 @@ elseif(NOT DEFINED CPACK_PACKAGE_FILES)
 else()
     set(argop_phase after)
 endif()
-include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/provenance.cmake")
 
 # DIR's modes as a umask of 022 gives them, whatever the packager's, and
 # SOURCE_DATE_EPOCH's time for all, where rpm would only lower the newer.
@@ -395,4 +395,4 @@ if(CPACK_ARGOP_DEBUG AND NOT CPACK_INSTALLED_DIRECTORIES AND CPACK_GENERATOR MAT
     argop_debug_package()
 endif()
 # Last, beside each file that cpack made, its SBOM.
-include("${CMAKE_CURRENT_LIST_DIR}/sbom.cmake")
+argop_step_sbom()

@@ -215,9 +215,8 @@ endif()" COMPONENT ${component})
                         "${argop_maintainer}" "${PROJECT_BINARY_DIR}/rpm/changelog")
         # The copyright file's Files paragraphs, and the texts of their
         # licences, are those of .reuse/dep5, which REUSE reads too
-        # (cmake/dep5.cmake); what it says of the libraries in usr/bin/argop
+        # (cmake/provenance.cmake); what it says of the libraries in usr/bin/argop
         # is made after the link from its record (cmake/record-texts.cmake).
-        include(dep5)
         file(READ "${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in" argop_copyright_template)
         argop_dep5_copyright(ARGOP_COPYRIGHT_FILES ARGOP_COPYRIGHT_SOURCE_LICENCES "${PROJECT_SOURCE_DIR}/.reuse/dep5"
                              "${PROJECT_SOURCE_DIR}/LICENSES" "${argop_copyright_template}")

@@ -38,7 +38,7 @@ if(ARGOP_STATIC_COMPONENTS)
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_STATIC_COMPONENTS}"
                 "-DOUT=${ARGOP_PACKAGE_DIRECTORY}/corresponding-source" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}"
                 "-DHELD=${ARGOP_UNPUBLISHED_DIRECTORY}"
-                "-DWORK=${PROJECT_BINARY_DIR}/apt" -P "${PROJECT_SOURCE_DIR}/cmake/corresponding-source.cmake"
+                "-DWORK=${PROJECT_BINARY_DIR}/apt" -DSTEP=sources -P "${PROJECT_SOURCE_DIR}/cmake/provenance.cmake"
         DEPENDS argop_static
         COMMENT "Fetching the source of what the program holds under the LGPL"
         VERBATIM)
@@ -51,7 +51,7 @@ find_program(ARGOP_GPG gpg)
 add_custom_target(release-checksums
     COMMAND "${CMAKE_COMMAND}" "-DDIR=${ARGOP_PACKAGE_DIRECTORY}"
                 "-DHELD=${ARGOP_UNPUBLISHED_DIRECTORY}" "-DKEY=${ARGOP_SIGNING_KEY}" "-DGPG=${ARGOP_GPG}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/release-checksums.cmake"
+            -DSTEP=checksums -P "${PROJECT_SOURCE_DIR}/cmake/provenance.cmake"
     COMMENT "Listing the checksums of the release files in ${ARGOP_PACKAGE_DIRECTORY}"
     VERBATIM)
 

@@ -1,6 +1,6 @@
 # Run after argop's links, once their records are written (cmake -P): the texts that name what each program holds, made from its record.
 #
-# -D RECORD=FILE         the record of argop's link (cmake/link-record.cmake),
+# -D RECORD=FILE         the record of argop's link (cmake/provenance.cmake),
 #                        or empty: the program of the .deb, the RPM and the zip
 # -D STATIC_RECORD=FILE  the record of the tarball's static program's link,
 #                        or empty where the tarball carries argop itself
@@ -14,7 +14,7 @@
 # component: its Debian source package and version, the one that built its
 # packages where that is another (a cross package's), the binary packages
 # that provided it and what the link took; the release step reads it back
-# (cmake/release-sources.cmake). A part "@IF HOLDS static|dynamic REGEX@"
+# (cmake/provenance.cmake). A part "@IF HOLDS static|dynamic REGEX@"
 # stays where the program holds, statically or through a shared library, a
 # component whose "SOURCE LICENCE" matches REGEX; in it @ARGOP_NOTICES_HELD@
 # names what the link took of them, and @ARGOP_NOTICES_SHARED@ their shared
@@ -26,9 +26,9 @@
 # holds none), naming them, the program's licences as installed, their
 # holders and the shared libraries that it needs; and each licence's
 # stand-alone paragraph but those that its Files paragraphs, .reuse/dep5's
-# (cmake/dep5.cmake), give already.
+# (cmake/provenance.cmake), give already.
 cmake_minimum_required(VERSION 3.25)
-include("${CMAKE_CURRENT_LIST_DIR}/component-record.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/provenance.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/doc-examples.cmake")
 

@@ -943,7 +943,7 @@ checksum-list) # SCRIPT CMAKE DIR OUT KEY FILE...
         cp "$dir/$file" "$out/"
         [[ ! -e $dir/$file.sha256 ]] || cp "$dir/$file.sha256" "$out/"
     done
-    "$cmake" -DDIR="$out" -DKEY="$key" -DGPG="$(type -P gpg)" -P "$script"
+    "$cmake" -DSTEP=checksums -DDIR="$out" -DKEY="$key" -DGPG="$(type -P gpg)" -P "$script"
     ;;
 verify-checksums) # DIR KEYRING
     # As a user checks a release: the signature of the list with the
@@ -1035,9 +1035,9 @@ corresponding-source) # FETCH LIST CMAKE TARBALL
     grep -q 'built by: the Debian source package fakecross 5' "$work/argop-1-linux-whole/argop-1-linux-whole/THIRD-PARTY-NOTICES.txt"
     run_fetch() {
         "$cmake" -DRECORD="$work/record" -DOUT="$release/corresponding-source" -DWORK="$work/apt" -DDIR="$release" \
-            -DHELD="$held" -DSOURCES="$work/sources.list" -P "$fetch"
+            -DHELD="$held" -DSOURCES="$work/sources.list" -DSTEP=sources -P "$fetch"
     }
-    run_list() { "$cmake" -DDIR="$release" -DKEY= -P "$list"; }
+    run_list() { "$cmake" -DSTEP=checksums -DDIR="$release" -DKEY= -P "$list"; }
     # COMMAND... must fail, saying MESSAGE.
     refuses() { # MESSAGE COMMAND...
         local message=$1
@@ -1535,7 +1535,7 @@ builder-sbom) # MODE BUILD LINK-RECORD SBOM-SCRIPT SCHEMA CMAKE ARGS...
     printf 'a release file\n' >"$release"
     "$cmake" -DCPACK_PACKAGE_FILES="$release" -DCPACK_PACKAGE_DIRECTORY="$work/out" -DCPACK_PACKAGE_NAME=argop \
         -DCPACK_PACKAGE_VERSION=0.0.0 -DCPACK_SOURCE_PACKAGE_FILE_NAME=argop-0.0.0 -DCPACK_GENERATOR=TGZ \
-        -DCPACK_ARGOP_COMPONENTS="$work/record" -DCPACK_ARGOP_TOOLS="cmake=$cmake" -P "$sbom_script" >/dev/null
+        -DCPACK_ARGOP_COMPONENTS="$work/record" -DCPACK_ARGOP_TOOLS="cmake=$cmake" -DSTEP=sbom -P "$sbom_script" >/dev/null
     if [[ $mode == as-debians ]]; then
         python3 - "$release.spdx.json" <<'PY'
 import json, sys
