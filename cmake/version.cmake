@@ -6,9 +6,7 @@
 # the man page's foot). A tree without git takes the commit from the file VERSION, which `git archive` fills in
 # ($Format:...$), or the version itself from there, which the source package writes; with neither, VERSION+unknown.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
-file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop_released REGEX "^## \\[[0-9]")
-list(APPEND argop_released "(none)")
-list(GET argop_released 0 argop_newest)
+file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" argop_newest REGEX "^## \\[[0-9]" LIMIT_COUNT 1)
 if(NOT argop_newest MATCHES "^## \\[([^]]+)\\] - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
     message(FATAL_ERROR "CHANGELOG.md: the newest entry, \"${argop_newest}\", is not of the form "
                         "\"## [VERSION] - YYYY-MM-DD\".")
