@@ -489,7 +489,7 @@ function(argop_step_record)
                     set(named "${file}")
                     # Of a library linked at run time the program holds few members: each by its name.
                     if(link STREQUAL "dynamic")
-                        list(TRANSFORM members_${archive} REPLACE "^(.*)$" "${name}(\\1)" OUTPUT_VARIABLE named)
+                        list(TRANSFORM members_${archive} REPLACE "^(.+)$" "${name}(\\1)" OUTPUT_VARIABLE named)
                     endif()
                 endif()
                 list(APPEND files "${file}")
