@@ -21,6 +21,7 @@ set(argop_architectures
     "ppc64le                      | ppc64el | ppc64le | -               | -                            | -                              | powerpc64le-linux-gnu,qemu-ppc64le | -"
     "s390x                        | s390x   | s390x   | -               | -                            | -                              | s390x-linux-gnu,qemu-s390x         | -"
     "riscv64                      | riscv64 | -       | -               | -                            | -                              | riscv64-linux-gnu,qemu-riscv64     | -"
+    "mips64el, mips64             | mips64el | -      | -               | -                            | -                              | mips64el-linux-gnuabi64,qemu-mips64el | -"
 )
 
 # argop_read_architectures(): each row checked, and its values set as argop_row_N_COLUMN ("-" as empty), N in

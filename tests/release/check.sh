@@ -302,11 +302,9 @@ PY
 # GCC's __stack_chk_fail, or clang's local alias of it, through the PLT in
 # a program linked against the shared C library (POWER's linker names its
 # stub NNNNNNNN.plt_call.__stack_chk_fail@@GLIBC_2.4), or at its local entry
-# point where a function has two. OBJECTS are argop's own objects or
-# archives, which the last resort reads: the hardening check gives them,
-# the record's view none, so that it reads the program alone. Both ask
-# this alone.
-has_canary() { # [OBJECT...]
+# point where a function has two; read from the program alone, which both
+# the hardening check and the record's view ask this.
+has_canary() {
     grep -qE '<([0-9a-f]+\.plt_call\.)?__stack_chk_fail(_local)?(@@GLIBC_[0-9.]+)?(@plt|\+0x[0-9a-f]+)?>' "$work/report" &&
         return
     # A disassembler that names no PLT entry (llvm-objdump 14 shows
@@ -322,16 +320,49 @@ has_canary() { # [OBJECT...]
             "$work/plt-relocations" && return
     done
     # Where code calls through a register, as MIPS does through its GOT,
-    # the call shows no name: the relocations of argop's own object of
-    # report() name what it calls.
-    local object
-    for object; do
-        [[ $object == *report.cpp* || ${object##*/} == libargop_report.a ]] || continue
-        readelf -rW "$object" >"$work/relocations"
-        grep -qE 'R_[A-Z0-9_]+_(CALL16|CALL_HI16|CALL_LO16|JALR|PLT32|CALL26|JUMP_SLOT)[[:space:]].*__stack_chk_fail' \
-            "$work/relocations" && return
-    done
-    return 1
+    # the call shows no name: report() sets up its GOT pointer from its own
+    # address, then loads each callee's address from a slot of the GOT,
+    # which holds the function's address or, for one that the program
+    # imports, that of its stub, which the dynamic symbol's value gives.
+    readelf -SW "$report_program" >"$work/got-sections"
+    readelf -sW "$report_program" | cat - "$work/symbols" >"$work/got-symbols"
+    python3 - "$report_program" "$work/report.raw" "$work/got-sections" "$work/got-symbols" >"$work/got-callees" <<'PY'
+import re, sys
+program, code, sections, symbols = sys.argv[1:]
+little = open(program, "rb").read(6)[5] == 1
+lines = [m.groups() for m in (re.match(r"\s*([0-9a-f]+):\s+(\S+)\s*(\S*)", line) for line in open(code)) if m]
+gp = None
+for _, op, args in lines:
+    m = re.fullmatch(r"gp,(?:gp,)?(t9|0x[0-9a-f]+|-?\d+)", args)
+    if op == "lui" and m:
+        gp = int(m.group(1), 16) << 16
+        gp -= (gp & 1 << 31) << 1
+    elif gp is not None and op in ("addu", "daddu") and m and m.group(1) == "t9":
+        gp += int(lines[0][0], 16)
+    elif gp is not None and op in ("addiu", "daddiu") and m:
+        gp += int(m.group(1), 0)
+        break
+else:
+    sys.exit()
+names = {}
+for line in open(symbols):
+    m = re.match(r"\s*\d+: ([0-9a-f]+)\s+\S+\s+(?:FUNC|NOTYPE)\s+\S+\s+\S+(?:\s+\[[^\]]*\])?\s+\S+\s+([^\s@]+)", line)
+    if m and int(m.group(1), 16):
+        names.setdefault(int(m.group(1), 16), m.group(2))
+for _, op, args in lines:
+    m = re.fullmatch(r"t9,(-?\d+)\(gp\)", args)
+    if op not in ("lw", "ld") or not m:
+        continue
+    slot, width = gp + int(m.group(1)), 4 if op == "lw" else 8
+    for section in open(sections):
+        f = re.match(r"\s*\[\s*\d+\] \S+\s+PROGBITS\s+([0-9a-f]+) ([0-9a-f]+) ([0-9a-f]+)", section)
+        if f and int(f.group(1), 16) <= slot < int(f.group(1), 16) + int(f.group(3), 16):
+            with open(program, "rb") as elf:
+                elf.seek(int(f.group(2), 16) + slot - int(f.group(1), 16))
+                value = int.from_bytes(elf.read(width), "little" if little else "big")
+            print(names.get(value, ""))
+PY
+    grep -qE '^__stack_chk_fail(_local)?$' "$work/got-callees"
 }
 
 # The newest version that the packaged program names of each shared
@@ -1781,7 +1812,7 @@ elf-hardening) # PROGRAM FLAG OBJDUMP CXX OBJECTS-AND-LIBRARIES...
     shift 4
     report_code "$program" "$objdump"
     head -3 "$work/report"
-    if ! has_canary "$@"; then
+    if ! has_canary; then
         echo "report() checks no stack-protector canary" >&2
         exit 1
     fi
