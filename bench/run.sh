@@ -8,8 +8,7 @@
 # fills in its blocks between "<!-- generated: NAME -->" and "<!-- end -->".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-quick=0
-out=$root/docs
+quick=0 out=$root/docs
 while (($#)); do
     case $1 in
     --quick) quick=1 ;;
