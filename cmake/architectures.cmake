@@ -24,8 +24,9 @@ set(argop_architectures
 )
 
 # argop_read_architectures(): each row checked, and each of its names, in lower case, set as argop_arch_NAME to
-# what argop_architecture gives, "DEB;RPM;TARBALL;ZIP;MANIFEST;HARDENING;LINK"; argop_cross lists each cross target as
-# "NAME|SYSTEM|PROCESSOR|TRIPLET|EMULATOR|PACKAGE". A row of another number of columns, or with one empty, stops.
+# what argop_architecture gives, "DEB;RPM;TARBALL;ZIP;MANIFEST;HARDENING;LINK"; argop_cross lists the cross targets,
+# each NAME's argop_cross_NAME "SYSTEM;PROCESSOR;TRIPLET;EMULATOR;PACKAGE". A row of another number of columns, or with
+# one empty, stops.
 macro(argop_read_architectures)
     set(argop_n 0)
     set(argop_cross "")
@@ -53,16 +54,16 @@ macro(argop_read_architectures)
                                          "${argop_hardening};${argop_link}")
         endforeach()
         if(argop_linux)
-            string(REGEX REPLACE "(.*),(.*)" "${argop_deb}|Linux|${argop_processor}|\\1|\\2|g++-\\1" argop_value
+            string(REGEX REPLACE "(.*),(.*)" "Linux;${argop_processor};\\1;\\2;g++-\\1" argop_cross_${argop_deb}
                                  "${argop_linux}")
-            list(APPEND argop_cross "${argop_value}")
+            list(APPEND argop_cross ${argop_deb})
         endif()
         if(argop_mingw)
             string(REPLACE "_" "-" argop_value "g++-mingw-w64-${argop_processor}")
-            list(APPEND argop_cross "${argop_zip}|Windows|${argop_processor}|${argop_mingw}|wine|${argop_value}")
+            set(argop_cross_${argop_zip} Windows ${argop_processor} ${argop_mingw} wine ${argop_value})
+            list(APPEND argop_cross ${argop_zip})
         endif()
     endforeach()
-    list(TRANSFORM argop_cross REPLACE "\\|.*" "" OUTPUT_VARIABLE argop_cross_names)
 endmacro()
 argop_read_architectures()
 
@@ -71,23 +72,22 @@ argop_read_architectures()
 macro(argop_toolchain)
     # try_compile's projects read the toolchain again, with the target.
     list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARGOP_TARGET)
-    list(FIND argop_cross_names "${ARGOP_TARGET}" argop_n)
-    if(argop_n EQUAL -1)
-        list(JOIN argop_cross_names ", " argop_names)
+    if(NOT ARGOP_TARGET IN_LIST argop_cross)
+        list(JOIN argop_cross ", " argop_names)
         message(FATAL_ERROR "The cross toolchain builds for the target that ARGOP_TARGET names, and \"${ARGOP_TARGET}\" "
                             "is none of cmake/architectures.cmake's: ${argop_names}. Configure with -DARGOP_TARGET=NAME.")
     endif()
-    list(GET argop_cross ${argop_n} argop_target)
-    string(REPLACE "|" ";" argop_target "${argop_target}")
-    list(POP_FRONT argop_target argop_name argop_system argop_processor argop_triplet argop_emulator)
+    set(argop_target ${argop_cross_${ARGOP_TARGET}})
+    list(POP_FRONT argop_target argop_system argop_processor argop_triplet argop_emulator)
 endmacro()
 
 # cmake -DLIST=targets -P cmake/architectures.cmake: each cross target, one a line, as "NAME PACKAGE SYSTEM" (its
 # compiler's Debian package; Linux or Windows).
 if(LIST STREQUAL "targets")
-    foreach(argop_entry IN LISTS argop_cross)
-        string(REGEX REPLACE "^([^|]*)\\|([^|]*)\\|.*\\|([^|]*)$" "\\1 \\3 \\2" argop_entry "${argop_entry}")
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${argop_entry}")
+    foreach(argop_name IN LISTS argop_cross)
+        list(GET argop_cross_${argop_name} 4 0 argop_value)
+        list(JOIN argop_value " " argop_value)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${argop_name} ${argop_value}")
     endforeach()
 endif()
 
