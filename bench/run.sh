@@ -8,8 +8,7 @@
 # fills in its blocks between "<!-- generated: NAME -->" and "<!-- end -->".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-quick=0
-out=$root/docs
+quick=0 out=$root/docs
 while (($#)); do
     case $1 in
     --quick) quick=1 ;;
@@ -44,7 +43,7 @@ declare -A prog=([argop]=$b/argop [printf]="/usr/bin/printf '%s:\toperation\n'" 
 sweep=(1 10 100 1000 10000 100000) big=15 runs=300 runs_large=40
 ((quick)) && sweep=(1 10 100 1000) big=2 runs=5 runs_large=3
 many=${sweep[-1]}
-echo alpha >"$work/one"
+echo alpha | tee "$work/env" >"$work/one"
 for n in "${sweep[@]}"; do seq -f arg%.0f "$n" >"$work/$n"; done
 printf -v long '%*s' 131000 ''
 for ((i = 0; i < big; i++)); do echo "${long// /x}"; done >"$work/big"
@@ -65,17 +64,15 @@ run() { # COMMAND FILE PREFIX...
     echo "$log"
 }
 # Instructions are counted, not timed: the same program on the same input gives the same figure on a busy machine.
-count() { # COMMAND FILE [keep]: keep runs it in the caller's environment, as a user runs the program
+# The workload env runs in the caller's environment, as a user runs the program.
+count() { # COMMAND FILE
     local -a clean=(env -i)
-    [[ ${3-} ]] && clean=()
+    [[ $2 == "$work/env" ]] && clean=()
     run "$1" "$2" "${clean[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null | sed -n 's/.*Collected : //p'
 }
 
 declare -A ins rss ms
-for t in argop printf floor; do
-    ins[$t,env]=$(count "${prog[$t]}" "$work/one" keep)
-done
-for w in one "${sweep[@]}" big; do
+for w in env one "${sweep[@]}" big; do
     echo "measuring ${label[$w]:-$w arguments}" >&2
     for t in argop printf floor unhardened; do
         ins[$t,$w]=$(count "${prog[$t]}" "$work/$w")

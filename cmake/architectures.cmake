@@ -24,14 +24,14 @@ set(argop_architectures
     "mips64el, mips64             | mips64el | -      | -               | -                            | -                              | mips64el-linux-gnuabi64,qemu-mips64el | -"
 )
 
-# argop_read_architectures(): each row checked, and its values set as argop_row_N_COLUMN ("-" as empty), N in
-# argop_rows, with _tarball, _zip and _manifest; argop_cross lists each cross target as
-# "NAME|SYSTEM|PROCESSOR|TRIPLET|EMULATOR|PACKAGE". A row of another number of columns, or with one empty, stops.
+# argop_read_architectures(): each row checked, and each of its names, in lower case, set as argop_arch_NAME to
+# what argop_architecture gives, "DEB;RPM;TARBALL;ZIP;MANIFEST;HARDENING;LINK"; argop_cross lists the cross targets,
+# each NAME's argop_cross_NAME "SYSTEM;PROCESSOR;TRIPLET;EMULATOR;PACKAGE". A row of another number of columns, or with
+# one empty, stops.
 macro(argop_read_architectures)
-    set(argop_rows "")
+    set(argop_n 0)
     set(argop_cross "")
     foreach(argop_row IN LISTS argop_architectures)
-        list(LENGTH argop_rows argop_n)
         math(EXPR argop_n "${argop_n} + 1")
         string(REPLACE "|" ";" argop_values "${argop_row}")
         list(LENGTH argop_values argop_count)
@@ -44,27 +44,27 @@ macro(argop_read_architectures)
         list(TRANSFORM argop_values REPLACE "^-$" "")
         foreach(argop_column IN ITEMS names deb rpm windows hardening link linux mingw)
             list(POP_FRONT argop_values argop_${argop_column})
-            set(argop_row_${argop_n}_${argop_column} "${argop_${argop_column}}")
         endforeach()
-        string(TOLOWER "${argop_names}" argop_value)
-        string(REGEX REPLACE " *, *" ";" argop_row_${argop_n}_lowered "${argop_value}")
         string(REGEX REPLACE ",.*" "" argop_processor "${argop_names}")
-        set(argop_row_${argop_n}_tarball "${argop_processor}")
-        string(REGEX REPLACE "/.*" "" argop_row_${argop_n}_zip "${argop_windows}")
-        string(REGEX MATCH "[^/]+$" argop_row_${argop_n}_manifest "${argop_windows}")
+        string(REGEX REPLACE "/.*" "" argop_zip "${argop_windows}")
+        string(REGEX REPLACE ".*/" "" argop_manifest "${argop_windows}")
+        string(TOLOWER "${argop_names}" argop_value)
+        string(REGEX REPLACE " *, *" ";" argop_value "${argop_value}")
+        foreach(argop_name IN LISTS argop_value)
+            set(argop_arch_${argop_name} "${argop_deb};${argop_rpm};${argop_processor};${argop_zip};${argop_manifest}"
+                                         "${argop_hardening};${argop_link}")
+        endforeach()
         if(argop_linux)
-            string(REGEX REPLACE "(.*),(.*)" "${argop_deb}|Linux|${argop_processor}|\\1|\\2|g++-\\1" argop_value
+            string(REGEX REPLACE "(.*),(.*)" "Linux;${argop_processor};\\1;\\2;g++-\\1" argop_cross_${argop_deb}
                                  "${argop_linux}")
-            list(APPEND argop_cross "${argop_value}")
+            list(APPEND argop_cross ${argop_deb})
         endif()
         if(argop_mingw)
             string(REPLACE "_" "-" argop_value "g++-mingw-w64-${argop_processor}")
-            list(APPEND argop_cross
-                 "${argop_row_${argop_n}_zip}|Windows|${argop_processor}|${argop_mingw}|wine|${argop_value}")
+            set(argop_cross_${argop_zip} Windows ${argop_processor} ${argop_mingw} wine ${argop_value})
+            list(APPEND argop_cross ${argop_zip})
         endif()
-        list(APPEND argop_rows ${argop_n})
     endforeach()
-    list(TRANSFORM argop_cross REPLACE "\\|.*" "" OUTPUT_VARIABLE argop_cross_names)
 endmacro()
 argop_read_architectures()
 
@@ -73,23 +73,22 @@ argop_read_architectures()
 macro(argop_toolchain)
     # try_compile's projects read the toolchain again, with the target.
     list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARGOP_TARGET)
-    list(FIND argop_cross_names "${ARGOP_TARGET}" argop_n)
-    if(argop_n EQUAL -1)
-        list(JOIN argop_cross_names ", " argop_names)
+    if(NOT ARGOP_TARGET IN_LIST argop_cross)
+        list(JOIN argop_cross ", " argop_names)
         message(FATAL_ERROR "The cross toolchain builds for the target that ARGOP_TARGET names, and \"${ARGOP_TARGET}\" "
                             "is none of cmake/architectures.cmake's: ${argop_names}. Configure with -DARGOP_TARGET=NAME.")
     endif()
-    list(GET argop_cross ${argop_n} argop_target)
-    string(REPLACE "|" ";" argop_target "${argop_target}")
-    list(POP_FRONT argop_target argop_name argop_system argop_processor argop_triplet argop_emulator)
+    set(argop_target ${argop_cross_${ARGOP_TARGET}})
+    list(POP_FRONT argop_target argop_system argop_processor argop_triplet argop_emulator)
 endmacro()
 
 # cmake -DLIST=targets -P cmake/architectures.cmake: each cross target, one a line, as "NAME PACKAGE SYSTEM" (its
 # compiler's Debian package; Linux or Windows).
 if(LIST STREQUAL "targets")
-    foreach(argop_entry IN LISTS argop_cross)
-        string(REGEX REPLACE "^([^|]*)\\|([^|]*)\\|.*\\|([^|]*)$" "\\1 \\3 \\2" argop_entry "${argop_entry}")
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${argop_entry}")
+    foreach(argop_name IN LISTS argop_cross)
+        list(GET argop_cross_${argop_name} 4 0 argop_value)
+        list(JOIN argop_value " " argop_value)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${argop_name} ${argop_value}")
     endforeach()
 endif()
 
@@ -97,28 +96,17 @@ endif()
 # for none), argop_tar_arch, argop_zip_arch, argop_manifest_arch, argop_arch_hardening and argop_arch_link. On Linux, a
 # processor that no row names gives its own name; Windows has no name for it.
 macro(argop_architecture processor)
-    string(TOLOWER "${processor}" argop_row_unknown_deb)
-    set(argop_row_unknown_tarball "${argop_row_unknown_deb}")
-    set(argop_arch_row unknown)
-    foreach(argop_n IN LISTS argop_rows)
-        if(argop_row_unknown_deb IN_LIST argop_row_${argop_n}_lowered)
-            set(argop_arch_row ${argop_n})
-            break()
-        endif()
-    endforeach()
-    if(argop_arch_row STREQUAL "unknown" AND WIN32)
+    string(TOLOWER "${processor}" argop_value)
+    set(argop_values "${argop_arch_${argop_value}}")
+    if(NOT DEFINED argop_arch_${argop_value} AND WIN32)
         message(FATAL_ERROR "argop knows no Windows name for the architecture ${processor}, which the zip and "
                             "argop.exe's manifest need: add its row to cmake/architectures.cmake.")
-    elseif(argop_arch_row STREQUAL "unknown")
-        message(STATUS "argop knows no architecture ${processor}: its packages call it ${argop_row_unknown_deb}")
+    elseif(NOT DEFINED argop_arch_${argop_value})
+        message(STATUS "argop knows no architecture ${processor}: its packages call it ${argop_value}")
+        set(argop_values "${argop_value};;${argop_value};;;;")
     endif()
-    set(ARGOP_DEB_ARCH "${argop_row_${argop_arch_row}_deb}")
-    set(ARGOP_RPM_ARCH "${argop_row_${argop_arch_row}_rpm}")
-    set(argop_tar_arch "${argop_row_${argop_arch_row}_tarball}")
-    set(argop_zip_arch "${argop_row_${argop_arch_row}_zip}")
-    set(argop_manifest_arch "${argop_row_${argop_arch_row}_manifest}")
-    set(argop_arch_hardening "${argop_row_${argop_arch_row}_hardening}")
-    set(argop_arch_link "${argop_row_${argop_arch_row}_link}")
+    list(POP_FRONT argop_values ARGOP_DEB_ARCH ARGOP_RPM_ARCH argop_tar_arch argop_zip_arch argop_manifest_arch
+         argop_arch_hardening argop_arch_link)
 endmacro()
 # The toolchain, and scripts, take the table and the lookups alone; a build, its own row.
 if(CMAKE_SCRIPT_MODE_FILE OR argop_table_only)
