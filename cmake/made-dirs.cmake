@@ -2,8 +2,7 @@
 # argop_dirs: the install destinations, relative to the prefix.
 if(CMAKE_HOST_WIN32)
     return()
-endif()
-if(NOT DEFINED argop_made_dirs)
+elseif(NOT DEFINED argop_made_dirs)
     set(argop_made_dirs "")
     foreach(dir IN LISTS argop_dirs)
         get_filename_component(dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${dir}" ABSOLUTE)

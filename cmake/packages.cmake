@@ -63,12 +63,11 @@ set(CPACK_POST_BUILD_SCRIPTS "${CPACK_PROJECT_CONFIG_FILE}")
 # The programs that the files hold, and the records of their links: the
 # tarball's is the static one in static/, where there is one.
 set(CPACK_ARGOP_BINARY_DIR "${PROJECT_BINARY_DIR}")
-set(CPACK_ARGOP_TARBALL_PROGRAM program)
 if(TARGET argop_static)
-    set(CPACK_ARGOP_TARBALL_PROGRAM static)
+    set(CPACK_ARGOP_STATIC ON)
 endif()
-set(CPACK_ARGOP_RECORD_program "${ARGOP_COMPONENTS}")
-set(CPACK_ARGOP_RECORD_static "${ARGOP_STATIC_COMPONENTS}")
+set(CPACK_ARGOP_RECORD "${ARGOP_COMPONENTS}")
+set(CPACK_ARGOP_STATIC_RECORD "${ARGOP_STATIC_COMPONENTS}")
 set(CPACK_ARGOP_SHARED_CXX_RUNTIME "${ARGOP_SHARED_CXX_RUNTIME}")
 set(CPACK_ARGOP_READELF "${CMAKE_READELF}")
 # Beside each Linux release file, its program's debug information (ELF builds).
@@ -129,12 +128,11 @@ endif()
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE "${ARGOP_RPM_ARCH}")
 # %license files, which rpm -qL lists and an install with --excludedocs keeps.
-set(CPACK_RPM_USER_FILELIST "%license /usr/${argop_licensedir}/LICENSE")
+set(argop_licence_files LICENSE)
 if(argop_notices)
-    foreach(file GPL-3.txt THIRD-PARTY-NOTICES.txt)
-        list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/${argop_licensedir}/${file}")
-    endforeach()
+    list(APPEND argop_licence_files GPL-3.txt THIRD-PARTY-NOTICES.txt)
 endif()
+list(TRANSFORM argop_licence_files PREPEND "%license /usr/${argop_licensedir}/" OUTPUT_VARIABLE CPACK_RPM_USER_FILELIST)
 set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
 # The file system package owns these.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
@@ -147,9 +145,22 @@ string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
        "%define clamp_mtime_to_source_date_epoch 1"
        "%define _build_id_links none"
        "%define __os_install_post %{nil}")
-# Not relocatable, and with no Group or Vendor, as Fedora's review asks.
+# Not relocatable, and with no Group or Vendor, as Fedora's review asks: the recipe is the one that the CPack that
+# builds writes itself, less those two lines (rpmbuild writes the Group "Unspecified" of a recipe without one, as
+# Fedora's packages have it).
 set(CPACK_PACKAGE_RELOCATABLE OFF)
-set(CPACK_RPM_USER_BINARY_SPECFILE "${PROJECT_SOURCE_DIR}/packaging/rpm/argop.rpmbuild.in")
+file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/CPackRPM.cmake" argop_cpack_rpm)
+string(FIND "${argop_cpack_rpm}" "_TEMPLATE OR NOT CPACK_RPM_USER_BINARY_" argop_at)
+if(argop_at GREATER -1)
+    string(SUBSTRING "${argop_cpack_rpm}" ${argop_at} -1 argop_cpack_rpm)
+endif()
+if(argop_at EQUAL -1 OR NOT argop_cpack_rpm MATCHES "file\\(WRITE [^\n]*\n *\"([^\"]+)\"")
+    message(FATAL_ERROR "${CMAKE_ROOT}/Modules/Internal/CPack/CPackRPM.cmake writes no recipe where argop looks for it.")
+endif()
+string(REGEX REPLACE "\n(Group|Vendor):[^\n]*" "" argop_recipe "${CMAKE_MATCH_1}")
+string(REPLACE "\\@" "@" argop_recipe "${argop_recipe}")
+set(CPACK_RPM_USER_BINARY_SPECFILE "${PROJECT_BINARY_DIR}/rpm/argop.rpmbuild.in")
+file(WRITE "${CPACK_RPM_USER_BINARY_SPECFILE}" "${argop_recipe}")
 
 # The source package: what git tracks, staged by cmake/cpack-steps.cmake.
 set(CPACK_SOURCE_GENERATOR TGZ)
