@@ -1,7 +1,7 @@
 # The one engine that fills every shipped text from its template, and, run after the link (cmake -P), a page of the docs made with what the linked program answers and what its operation's source says of it.
 #
-# -D TEXT=FILE       what the configure wrote for the page (cmake/install.cmake):
-#                    its TEMPLATE and the values that the configure knows
+# -D TEXT=FILE       what the configure wrote for the page (cmake/install.cmake): its TEMPLATE and the values that
+#                    the configure knows
 # -D OUTPUT=FILE     the page
 # -D KIND=man|text   a man page (roff), or a plain text with CR LF line ends
 # -D PROGRAM=FILE    the linked program, or empty where it cannot run here
@@ -9,28 +9,18 @@
 # -D SOURCE=FILE     the operation's source, or empty for a library target
 # -D SUMMARY=TEXT    what the builder says it computes, or empty
 #
-# @ARGOP_OPERATION_SENTENCE@ is what the page says after "The operation in
-# this build": SUMMARY, or the source's line "// docs: SENTENCE" where the
-# program answers as its line "// docs example: ARGUMENT -> ANSWER" says;
-# else that it is not described here, and this script says why.
-# @ARGOP_EXAMPLE@ is the report of `argop alpha 'two words'` (or of the
-# source's example argument, where the program fails on those), and
-# @ARGOP_EXAMPLE_OD@ that of the first as od -An -c shows it;
-# @ARGOP_EXAMPLE_COMMAND@ and @ARGOP_EXAMPLE_FIRST@ are the arguments as the
-# page's shell is given them. The part "@IF ARGOP_EXAMPLES@" stays only
-# where the program ran.
+# The page says after "The operation in this build" SUMMARY, or the source's line "// docs: SENTENCE" where the
+# program answers as its line "// docs example: ARGUMENT -> ANSWER" says; else that it is not described here, and
+# this script says why. Its examples, the part "@IF ARGOP_EXAMPLES@", stay only where the program ran.
 cmake_minimum_required(VERSION 3.25)
 
-# argop_fill(OUT TEXT NAME): the template TEXT (NAME in messages) filled.
-# @VAR@ becomes the value of VAR, and a part between a line
-# "@IF [NOT ]CONDITION@" and a line "@END@" stays only where CONDITION holds
-# (or does not); parts may hold parts. A CONDITION is a variable, or
-# "WORD ARGS": the function argop_if_WORD(HOLDS PART ARGS) of the caller
-# says whether it holds and may fill the part, whose own names are filled
-# already but for those that only it gives. A name that is not defined, a
-# part without its end and an end without its part stop the fill: the text
-# would ship with a marker in it.
+# argop_fill(OUT TEXT NAME): the template TEXT (NAME in messages) filled. @VAR@ becomes the value of VAR, and a part
+# between a line "@IF [NOT ]CONDITION@" and a line "@END@" stays only where CONDITION holds (or does not); parts may
+# hold parts. A CONDITION is a variable, or "WORD ARGS": the function argop_if_WORD(HOLDS PART ARGS) of the caller
+# says whether it holds and may fill the part, whose own names are filled already but for those that only it gives.
+# Whatever would ship with a marker in it stops the fill.
 function(argop_fill out text name)
+    # The text begins with a line feed of its own, so that a marker on its first line is found as on any other.
     set(text "\n${text}")
     set(depth 0)
     set(part_0 "")
@@ -40,14 +30,7 @@ function(argop_fill out text name)
         if(at EQUAL -1 OR (end GREATER -1 AND end LESS at))
             set(at ${end})
         endif()
-        # The text always begins with a line feed of its own, so that a
-        # marker on its first line is found as on any other.
-        string(SUBSTRING "${text}" 1 -1 chunk)
-        if(at GREATER -1)
-            string(SUBSTRING "${text}" 1 ${at} chunk)
-            math(EXPR at "${at} + 1")
-            string(SUBSTRING "${text}" ${at} -1 text)
-        endif()
+        string(SUBSTRING "${text}" 1 ${at} chunk)
         string(REGEX MATCHALL "@[A-Za-z_][A-Za-z0-9_]*@" names "${chunk}")
         list(REMOVE_DUPLICATES names)
         foreach(marker IN LISTS names)
@@ -60,6 +43,8 @@ function(argop_fill out text name)
         if(at EQUAL -1)
             break()
         endif()
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${text}" ${at} -1 text)
         string(REGEX MATCH "^[^\n]*" marker "${text}")
         string(LENGTH "${marker}" length)
         string(SUBSTRING "${text}" ${length} -1 text)
@@ -70,30 +55,25 @@ function(argop_fill out text name)
             set(marker_${depth} "${marker}")
             set(part_${depth} "")
             continue()
-        elseif(NOT marker STREQUAL "@END@")
-            message(FATAL_ERROR "${name}: a part for some builds that is not \"@IF [NOT ]CONDITION@\" ... \"@END@\"")
-        elseif(depth EQUAL 0)
-            message(FATAL_ERROR "${name}: an \"@END@\" without its \"@IF\"")
+        elseif(NOT marker STREQUAL "@END@" OR depth EQUAL 0)
+            message(FATAL_ERROR "${name}: \"${marker}\" is no \"@IF [NOT ]CONDITION@\", or an \"@END@\" without its \"@IF\"")
         endif()
         set(condition "${condition_${depth}}")
         set(part "${part_${depth}}")
-        if(condition MATCHES "^[A-Za-z0-9_]+$")
-            # A misspelt name would drop or keep its part quietly.
-            if(NOT DEFINED ${condition})
-                message(FATAL_ERROR "${name}: \"${marker_${depth}}\" names ${condition}, which this build does not define")
-            endif()
-            set(holds OFF)
-            if(${condition})
-                set(holds ON)
-            endif()
-        else()
-            string(REGEX MATCH "^([A-Za-z]+) (.*)$" test "${condition}")
-            set(test "${CMAKE_MATCH_1}")
+        set(holds OFF)
+        set(test "")
+        if(condition MATCHES "^([A-Za-z]+) (.*)$")
+            set(test "argop_if_${CMAKE_MATCH_1}")
             set(what "${CMAKE_MATCH_2}")
-            if(NOT COMMAND argop_if_${test})
-                message(FATAL_ERROR "${name}: \"${marker_${depth}}\" names no variable, and no test that this text has")
-            endif()
-            cmake_language(CALL argop_if_${test} holds part "${what}")
+        endif()
+        if(COMMAND "${test}")
+            cmake_language(CALL "${test}" holds part "${what}")
+        elseif(NOT DEFINED "${condition}")
+            # A misspelt name would drop or keep its part quietly.
+            message(FATAL_ERROR "${name}: \"${marker_${depth}}\" names no test of this text, and no variable that "
+                                "this build defines")
+        elseif(${condition})
+            set(holds ON)
         endif()
         if(negated_${depth})
             set(holds NOT ${holds})
@@ -112,11 +92,9 @@ function(argop_fill out text name)
     set(${out} "${part_0}" PARENT_SCOPE)
 endfunction()
 
-# argop_wrap(OUT TEXT WIDTH HEAD MORE [COUNTED]): the words of TEXT in lines
-# of at most WIDTH columns, the first after HEAD and the others after MORE.
-# COUNTED measures an archive's count of members, libc_nonshared.a(1), as
-# one digit, so that another operation, which takes more or fewer of them,
-# breaks the lines at the same words.
+# argop_wrap(OUT TEXT WIDTH HEAD MORE [COUNTED]): the words of TEXT in lines of at most WIDTH columns, the first after
+# HEAD and the others after MORE. COUNTED measures an archive's count of members, libc_nonshared.a(1), as one digit,
+# so that another operation, which takes more or fewer of them, breaks the lines at the same words.
 function(argop_wrap out text width head more)
     # A semicolon would part a list: it stands as another character here.
     string(ASCII 1 semicolon)
@@ -151,28 +129,26 @@ if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
 endif()
 include("${TEXT}")
 
-# The report that the program writes for ARGS, with its line ends as LF,
-# or, where it cannot run here, the reason in ok's place.
-function(argop_answer out ok)
+# The report that the program writes for ARGS, with its line ends as LF, or, where it cannot run here, the reason in
+# failed's place.
+function(argop_answer out failed)
     execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${ARGN} OUTPUT_VARIABLE said RESULT_VARIABLE status
                     ERROR_VARIABLE errors)
     string(REPLACE "\r\n" "\n" said "${said}")
     set(${out} "${said}" PARENT_SCOPE)
-    set(${ok} "" PARENT_SCOPE)
+    set(${failed} "" PARENT_SCOPE)
     if(NOT status EQUAL 0)
         list(JOIN ARGN "' '" shown)
-        set(${ok} "${PROGRAM} '${shown}' ended with ${status}: ${errors}" PARENT_SCOPE)
+        set(${failed} "${PROGRAM} '${shown}' ended with ${status}: ${errors}" PARENT_SCOPE)
     endif()
 endfunction()
 
-# What the operation's source says that it computes, and the example of it.
-set(sentence "${SUMMARY}")
 set(from_source "")
 set(argument "")
 if(SOURCE)
     file(STRINGS "${SOURCE}" lines REGEX "^// docs( example)?: ")
     foreach(line IN LISTS lines)
-        if(line MATCHES "^// docs: (.+)$" AND sentence STREQUAL "")
+        if(line MATCHES "^// docs: (.+)$")
             set(from_source "${CMAKE_MATCH_1}")
         elseif(line MATCHES "^// docs example: (.*) -> (.*)$")
             set(argument "${CMAKE_MATCH_1}")
@@ -181,20 +157,15 @@ if(SOURCE)
     endforeach()
 endif()
 
-# The examples run the program on alpha and 'two words', or, for an
-# operation that fails on those (one of numbers, say), on its source's
-# example argument. A program that does not run here (an emulator without
-# what it needs, Wine without its 32-bit part), or fails on both, gives the
-# docs no examples, and no word on what it computes.
+# The examples run the program on alpha and 'two words', or, for an operation that fails on those (one of numbers,
+# say), on its source's example argument. A program that does not run here (an emulator without what it needs, Wine
+# without its 32-bit part), or fails on both, gives the docs no examples, and no word on what it computes.
 set(arguments alpha "two words")
 if(PROGRAM)
-    argop_answer(example failed ${arguments})
+    argop_answer(ARGOP_EXAMPLE failed ${arguments})
     if(failed AND NOT argument STREQUAL "")
         set(arguments "${argument}")
-        argop_answer(example failed_too ${arguments})
-        if(NOT failed_too)
-            set(failed "")
-        endif()
+        argop_answer(ARGOP_EXAMPLE failed ${arguments})
     endif()
     if(failed)
         message(WARNING "The docs show no examples, and do not say what the operation computes: ${failed}")
@@ -202,138 +173,113 @@ if(PROGRAM)
     endif()
 endif()
 
-if(sentence STREQUAL "" AND from_source)
-    set(sentence "${from_source}")
+# A builder's summary stands as given; the source's sentence only where the program answers as its example says.
+set(ARGOP_OPERATION_SENTENCE "${SUMMARY}")
+if(ARGOP_OPERATION_SENTENCE STREQUAL "" AND from_source)
     if(argument STREQUAL "")
         message(WARNING "${SOURCE} says what its operation computes and gives no \"// docs example: ARGUMENT -> "
                         "ANSWER\" that shows it: the docs leave the sentence out.")
-        set(sentence "")
     elseif(NOT PROGRAM)
         message(STATUS "The docs leave out what ${SOURCE} says of its operation: the program cannot run here to show it.")
-        set(sentence "")
     else()
         argop_answer(said failed "${argument}")
-        if(NOT said STREQUAL "${argument}:\t${answer}\n")
+        if(said STREQUAL "${argument}:\t${answer}\n")
+            set(ARGOP_OPERATION_SENTENCE "${from_source}")
+        else()
             string(REPLACE "\t" "\\t" said "${said}")
             string(REPLACE "\n" "\\n" said "${said}")
-            message(WARNING "${SOURCE} says that its operation ${sentence}, and answers \"${argument}\" with "
+            message(WARNING "${SOURCE} says that its operation ${from_source}, and answers \"${argument}\" with "
                             "\"${answer}\"; the linked program wrote \"${said}\". The docs leave the sentence out: "
                             "mend the operation, or what its source says of it.")
-            set(sentence "")
         endif()
     endif()
 endif()
-if(sentence STREQUAL "")
-    set(sentence "is not described here; the examples show what it answers")
-    if(NOT PROGRAM)
-        set(sentence "is not described here")
-    endif()
+if(ARGOP_OPERATION_SENTENCE STREQUAL "" AND PROGRAM)
+    set(ARGOP_OPERATION_SENTENCE "is not described here; the examples show what it answers")
+elseif(ARGOP_OPERATION_SENTENCE STREQUAL "")
+    set(ARGOP_OPERATION_SENTENCE "is not described here")
 endif()
 
-# The example's command line, quoted as its shell reads it: a POSIX
-# shell's single quotes on the man page, cmd.exe's double quotes in the
-# Windows readme.
-set(command "")
+# The example's command line, quoted as its shell reads it: a POSIX shell's single quotes on the man page, cmd.exe's
+# double quotes in the Windows readme.
+set(ARGOP_EXAMPLE_COMMAND "")
 foreach(word IN LISTS arguments)
-    if(NOT word MATCHES "^[A-Za-z0-9_.,:/=+-]+$")
-        if(KIND STREQUAL "man")
-            string(REPLACE "'" "'\\''" word "${word}")
-            set(word "'${word}'")
-        else()
-            string(REPLACE "\"" "\\\"" word "${word}")
-            set(word "\"${word}\"")
-        endif()
+    if(NOT word MATCHES "^[A-Za-z0-9_.,:/=+-]+$" AND KIND STREQUAL "man")
+        string(REPLACE "'" "'\\''" word "${word}")
+        set(word "'${word}'")
+    elseif(NOT word MATCHES "^[A-Za-z0-9_.,:/=+-]+$")
+        string(REPLACE "\"" "\\\"" word "${word}")
+        set(word "\"${word}\"")
     endif()
-    string(APPEND command " ${word}")
+    if(NOT DEFINED ARGOP_EXAMPLE_FIRST)
+        set(ARGOP_EXAMPLE_FIRST "${word}")
+    endif()
+    string(APPEND ARGOP_EXAMPLE_COMMAND " ${word}")
 endforeach()
-string(STRIP "${command}" command)
-list(GET arguments 0 first)
-if(NOT first MATCHES "^[A-Za-z0-9_.,:/=+-]+$")
-    string(REPLACE "'" "'\\''" first "${first}")
-    set(first "'${first}'")
-endif()
+string(STRIP "${ARGOP_EXAMPLE_COMMAND}" ARGOP_EXAMPLE_COMMAND)
 
-# TEXT as a terminal or a console shows it, and so as the page can hold it
-# in UTF-8: each maximal part of an ill-formed sequence as one U+FFFD, as
-# Unicode recommends. CMake's strings are bytes: past each run of ASCII,
-# the hex digits of the next four bytes are matched against a whole
-# character, else against the longest part of one that can begin there.
+# TEXT as a terminal or a console shows it, and so as the page can hold it in UTF-8: each maximal part of an
+# ill-formed sequence as one U+FFFD, as Unicode recommends. CMake's strings are bytes: the hex digits of what is left
+# are matched against a run of ASCII or a whole character, else against the longest part of one that can begin there.
 function(argop_shown text out)
-    set(codes "")
-    foreach(code RANGE 128 255)
-        list(APPEND codes ${code})
-    endforeach()
-    string(ASCII ${codes} high)
     string(ASCII 239 191 189 fffd)
     set(c "[89ab][0-9a-f]")
-    string(JOIN "" whole "^((c[2-9a-f]|d[0-9a-f])${c}|e0[ab][0-9a-f]${c}|(e[1-9a-c]|e[ef])${c}${c}|ed[89][0-9a-f]${c}"
-                "|f0(9[0-9a-f]|[ab][0-9a-f])${c}${c}|f[1-3]${c}${c}${c}|f48[0-9a-f]${c}${c})")
+    string(JOIN "" whole "^(([0-7][0-9a-f])+|(c[2-9a-f]|d[0-9a-f])${c}|e0[ab][0-9a-f]${c}|(e[1-9a-c]|e[ef])${c}${c}"
+                "|ed[89][0-9a-f]${c}|f0(9[0-9a-f]|[ab][0-9a-f])${c}${c}|f[1-3]${c}${c}${c}|f48[0-9a-f]${c}${c})")
     string(JOIN "" cut "^(e0[ab][0-9a-f]|(e[1-9a-c]|e[ef])${c}|ed[89][0-9a-f]|f0(9[0-9a-f]|[ab][0-9a-f])(${c})?"
                 "|f[1-3]${c}(${c})?|f48[0-9a-f](${c})?|..)")
+    string(HEX "${text}" hex)
     set(shown "")
-    while(NOT text STREQUAL "")
-        string(REGEX MATCH "^[^${high}]+" part "${text}")
-        string(LENGTH "${part}" bytes)
-        if(bytes EQUAL 0)
-            string(SUBSTRING "${text}" 0 4 next)
-            string(HEX "${next}" hex)
-            string(REGEX MATCH "${whole}" part "${hex}")
-            set(char "")
-            if(part STREQUAL "")
-                string(REGEX MATCH "${cut}" part "${hex}")
-                set(char "${fffd}")
-            endif()
-            string(LENGTH "${part}" bytes)
-            math(EXPR bytes "${bytes} / 2")
-            if(char STREQUAL "")
-                string(SUBSTRING "${next}" 0 ${bytes} char)
-            endif()
-            set(part "${char}")
+    set(at 0)
+    while(NOT hex STREQUAL "")
+        string(REGEX MATCH "${whole}" part "${hex}")
+        string(LENGTH "${part}" digits)
+        math(EXPR bytes "${digits} / 2")
+        string(SUBSTRING "${text}" ${at} ${bytes} char)
+        if(digits EQUAL 0)
+            string(REGEX MATCH "${cut}" part "${hex}")
+            string(LENGTH "${part}" digits)
+            math(EXPR bytes "${digits} / 2")
+            set(char "${fffd}")
         endif()
-        string(APPEND shown "${part}")
-        string(SUBSTRING "${text}" ${bytes} -1 text)
+        string(APPEND shown "${char}")
+        math(EXPR at "${at} + ${bytes}")
+        string(SUBSTRING "${hex}" ${digits} -1 hex)
     endwhile()
     set(${out} "${shown}" PARENT_SCOPE)
 endfunction()
 
-set(example_od "")
+set(ARGOP_EXAMPLE_OD "")
 if(PROGRAM)
-    string(REGEX REPLACE "\n$" "" example "${example}")
-    argop_shown("${example}" example)
+    string(REGEX REPLACE "\n$" "" ARGOP_EXAMPLE "${ARGOP_EXAMPLE}")
+    argop_shown("${ARGOP_EXAMPLE}" ARGOP_EXAMPLE)
     if(KIND STREQUAL "man")
         find_program(OD od REQUIRED)
         list(GET arguments 0 word)
-        execute_process(COMMAND ${EMULATOR} "${PROGRAM}" "${word}" OUTPUT_FILE "${OUTPUT}.alpha" COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(COMMAND "${OD}" -An -c "${OUTPUT}.alpha" OUTPUT_VARIABLE example_od COMMAND_ERROR_IS_FATAL ANY)
-        file(REMOVE "${OUTPUT}.alpha")
-        string(REGEX REPLACE "\n$" "" example_od "${example_od}")
+        execute_process(COMMAND ${EMULATOR} "${PROGRAM}" "${word}" COMMAND "${OD}" -An -c
+                        OUTPUT_VARIABLE ARGOP_EXAMPLE_OD COMMAND_ERROR_IS_FATAL ANY)
+        string(REGEX REPLACE "\n$" "" ARGOP_EXAMPLE_OD "${ARGOP_EXAMPLE_OD}")
     endif()
 endif()
 
 if(KIND STREQUAL "man")
-    # As roff reads it: a backslash is an escape, a dash a hyphen unless
-    # escaped, and a line that starts with a dot or a quote a request.
-    foreach(text IN ITEMS sentence example example_od command first)
+    # As roff reads it: a backslash is an escape, a dash a hyphen unless escaped, and a line that starts with a dot or
+    # a quote a request.
+    foreach(text IN ITEMS ARGOP_OPERATION_SENTENCE ARGOP_EXAMPLE ARGOP_EXAMPLE_OD ARGOP_EXAMPLE_COMMAND ARGOP_EXAMPLE_FIRST)
         string(REPLACE "\\" "\\e" ${text} "${${text}}")
         string(REPLACE "-" "\\-" ${text} "${${text}}")
         string(REPLACE "'" "\\(aq" ${text} "${${text}}")
         string(REGEX REPLACE "(^|\n)([.])" "\\1\\\\&\\2" ${text} "${${text}}")
     endforeach()
-endif()
-if(KIND STREQUAL "text")
+else()
     # Indented as the readme shows a console.
-    string(REPLACE "\n" "\n    " example "    ${example}")
+    string(REPLACE "\n" "\n    " ARGOP_EXAMPLE "    ${ARGOP_EXAMPLE}")
 endif()
 file(READ "${TEMPLATE}" page)
 if(NOT page MATCHES "(^|\n)@IF ARGOP_EXAMPLES@\n")
     message(FATAL_ERROR "${TEMPLATE} has no part \"@IF ARGOP_EXAMPLES@\" ... \"@END@\" for its examples")
 endif()
 set(ARGOP_EXAMPLES "${PROGRAM}")
-set(ARGOP_OPERATION_SENTENCE "${sentence}")
-set(ARGOP_EXAMPLE_OD "${example_od}")
-set(ARGOP_EXAMPLE_COMMAND "${command}")
-set(ARGOP_EXAMPLE_FIRST "${first}")
-set(ARGOP_EXAMPLE "${example}")
 argop_fill(page "${page}" "${TEMPLATE}")
 if(KIND STREQUAL "text")
     string(REPLACE "\r\n" "\n" page "${page}")
