@@ -128,11 +128,7 @@ endif()
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE "${ARGOP_RPM_ARCH}")
 # %license files, which rpm -qL lists and an install with --excludedocs keeps.
-set(argop_licence_files LICENSE)
-if(argop_notices)
-    list(APPEND argop_licence_files GPL-3.txt THIRD-PARTY-NOTICES.txt)
-endif()
-list(TRANSFORM argop_licence_files PREPEND "%license /usr/${argop_licensedir}/" OUTPUT_VARIABLE CPACK_RPM_USER_FILELIST)
+list(TRANSFORM argop_rpm_licences PREPEND "%license " OUTPUT_VARIABLE CPACK_RPM_USER_FILELIST)
 set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_BINARY_DIR}/rpm/changelog")
 # The file system package owns these.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
