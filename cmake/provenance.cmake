@@ -74,43 +74,6 @@ function(argop_component_licences out unknown)
     set(${unknown} ${none} PARENT_SCOPE)
 endfunction()
 
-# Sets part_files, part_packages and part_licence to what the program holds, as LINK says, of the component last
-# read (component_parts): the files and the packages that gave them, space-separated, and their licence; each empty
-# where it holds nothing so.
-function(argop_component_part link)
-    set(files "")
-    set(packages "")
-    set(licences "")
-    string(REPLACE "," ";" parts "${component_parts}")
-    foreach(part IN LISTS parts)
-        string(REPLACE "|" ";" fields "${part}")
-        list(LENGTH fields count)
-        if(NOT count EQUAL 4)
-            message(FATAL_ERROR "A part of a line of the record is FILE|LINK|PACKAGE|LICENCE, and this one is ${part}")
-        endif()
-        list(GET fields 1 how)
-        if(how STREQUAL link)
-            list(GET fields 0 file)
-            list(GET fields 2 package)
-            list(GET fields 3 licence)
-            list(APPEND files "${file}")
-            list(APPEND packages "${package}")
-            list(APPEND licences "${licence}")
-        endif()
-    endforeach()
-    set(licence "")
-    if(licences)
-        argop_spdx_and(licence ${licences})
-    endif()
-    list(REMOVE_DUPLICATES packages)
-    list(SORT packages)
-    list(JOIN files " " files)
-    list(JOIN packages " " packages)
-    set(part_files "${files}" PARENT_SCOPE)
-    set(part_packages "${packages}" PARENT_SCOPE)
-    set(part_licence "${licence}" PARENT_SCOPE)
-endfunction()
-
 # Sets OUT to the Debian package that holds the file PATH, as PACKAGE|VERSION|SOURCE|SOURCE-VERSION|ARCH|BUILT-USING,
 # or to "" where none does or there is no dpkg. The real file's package comes first (/usr/bin/ld is binutils' link to
 # binutils-x86-64-linux-gnu's x86_64-linux-gnu-ld.bfd); with the merged /usr, dpkg knows /lib/... for /usr/lib/...
@@ -530,14 +493,14 @@ function(argop_json out value)
     set(${out} "\"${value}\"" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to an SPDX package of the fields given (ARGN: FIELD VALUE...), in SPDX's order: checksums takes a SHA-256,
-# externalRefs a purl; what is not known is NOASSERTION.
-function(argop_spdx_package out)
+# Adds to sbom_packages an SPDX package of the fields given (ARGN: FIELD VALUE...), in SPDX's order (checksums takes a
+# SHA-256, externalRefs a purl; what is not known is NOASSERTION), and to sbom_relations that FROM is TYPE of TO.
+function(argop_spdx_package from type to)
     set(keys SPDXID name versionInfo packageFileName supplier downloadLocation filesAnalyzed checksums
              licenseConcluded licenseDeclared licenseComments copyrightText summary sourceInfo primaryPackagePurpose
              externalRefs)
-    cmake_parse_arguments(PARSE_ARGV 1 f "" "${keys}" "")
-    set(text "{")
+    cmake_parse_arguments(PARSE_ARGV 3 f "" "${keys}" "")
+    set(text "")
     foreach(key IN LISTS keys)
         if(key MATCHES "^(supplier|downloadLocation|licenseConcluded|licenseDeclared|copyrightText)$"
            AND NOT DEFINED f_${key})
@@ -555,12 +518,12 @@ function(argop_spdx_package out)
         else()
             argop_json(value "${f_${key}}")
         endif()
-        if(NOT text STREQUAL "{")
-            string(APPEND text ",")
-        endif()
-        string(APPEND text "\n      \"${key}\": ${value}")
+        string(APPEND text ",\n      \"${key}\": ${value}")
     endforeach()
-    set(${out} "${text}\n    }" PARENT_SCOPE)
+    string(REGEX REPLACE "^," "{" text "${text}")
+    set(sbom_packages "${sbom_packages},\n    ${text}\n    }" PARENT_SCOPE)
+    set(sbom_relations "${sbom_relations},\n    {\"spdxElementId\": \"${from}\", \"relationshipType\": \"${type}\", \
+\"relatedSpdxElement\": \"${to}\"}" PARENT_SCOPE)
 endfunction()
 
 # Sets OUT to VERSION as a purl writes it.
@@ -589,113 +552,103 @@ function(argop_step_sbom)
         return()
     endif()
     set(argop_id "SPDXRef-Package-${CPACK_PACKAGE_NAME}")
+    set(sbom_packages "")
+    set(sbom_relations "")
+    # Each component: a source held both ways has a package for each, the shared library's id ending in -shared.
+    set(static "${components}")
+    list(FILTER static INCLUDE REGEX "^[^\t]*\t[^\t]*\tstatic\t")
+    list(TRANSFORM static REPLACE "^([^\t]*\t[^\t]*)\t.*" "\\1")
+    foreach(line IN LISTS components)
+        argop_component_read("${line}")
+        string(REGEX REPLACE "[^A-Za-z0-9.-]" "-" id "${component_source}")
+        if(component_link STREQUAL "dynamic" AND "${component_source}\t${component_version}" IN_LIST static)
+            string(APPEND id "-shared")
+        endif()
+        if(component_origin STREQUAL "builder")
+            string(TOUPPER "${component_link}_LINK" link)
+            argop_spdx_package("${argop_id}" ${link} "SPDXRef-Builder-${id}-${component_version}"
+                               SPDXID "SPDXRef-Builder-${id}-${component_version}" name "${component_source}"
+                               checksums "${component_version}" summary "${component_name}: ${component_files}"
+                               sourceInfo "the builder's own file ${component_packages}, which no Debian package holds"
+                               primaryPackagePurpose LIBRARY)
+            continue()
+        endif()
+        # The shared library that the program is linked against, then what it holds of it all the same; or all that
+        # it holds of the source. Each part of the record is FILE|LINK|PACKAGE|LICENCE.
+        set(shared OFF)
+        foreach(how IN ITEMS dynamic static)
+            string(REPLACE "," ";" parts "${component_parts}")
+            list(FILTER parts INCLUDE REGEX "^[^|]*\\|${how}\\|")
+            if(NOT parts)
+                continue()
+            endif()
+            list(TRANSFORM parts REPLACE "\\|.*" "" OUTPUT_VARIABLE files)
+            list(TRANSFORM parts REPLACE "^[^|]*\\|[^|]*\\|([^|]*)\\|.*" "\\1" OUTPUT_VARIABLE binaries)
+            list(TRANSFORM parts REPLACE ".*\\|" "" OUTPUT_VARIABLE licences)
+            argop_spdx_and(licence ${licences})
+            list(REMOVE_DUPLICATES binaries)
+            list(SORT binaries)
+            list(LENGTH binaries count)
+            set(s "s")
+            if(count EQUAL 1)
+                set(s "")
+            endif()
+            list(JOIN files " " files)
+            list(JOIN binaries ", " binaries)
+            set(part "SPDXRef-Package-${id}")
+            set(note "")
+            if(how STREQUAL "dynamic")
+                set(shared ON)
+            elseif(shared)
+                string(APPEND part "-static")
+                set(note licenseComments "The files of the ${component_name} that every program linked against its \
+shared library holds, and this one too, linked against that library at run time. The licence's exception lets any \
+program hold them without restriction coming from their use, so argop's licenseConcluded does not take it in, as the \
+RPM's License does not.")
+            endif()
+            string(TOUPPER "${how}_LINK" link)
+            argop_purl_version(purl "${component_version}")
+            argop_spdx_package("${argop_id}" ${link} "${part}" SPDXID "${part}" name "${component_source}"
+                               versionInfo "${component_version}" supplier "Organization: Debian"
+                               licenseConcluded "${licence}" licenseDeclared "${licence}" ${note}
+                               summary "${component_name}: ${files}" sourceInfo "Debian source package \
+${component_source} ${component_version}, from the Debian package${s} ${binaries}" primaryPackagePurpose LIBRARY
+                               externalRefs "pkg:deb/debian/${component_source}@${purl}?arch=source")
+        endforeach()
+    endforeach()
+
     set(summary_compiler "the C++ compiler, which compiled argop and linked its program")
     set(summary_binutils "binutils: the assembler and the linker that made the program, and the tools that strip it")
     set(summary_cmake "CMake, which configured the build and made this file with cpack")
     set(summary_dpkg "dpkg, whose dpkg-query named the Debian package of each file that the program's link took")
     set(summary_rpm "rpm, whose rpmbuild made this RPM")
-    set(packages "")
-    set(relationships "")
-    set(tools "")
-    set(tool_relationships "")
     foreach(tool IN LISTS CPACK_ARGOP_TOOLS)
-        if(NOT tool MATCHES "^([a-z]+)=(.*)$")
-            message(FATAL_ERROR "A tool of CPACK_ARGOP_TOOLS is ROLE=PATH, and this one is ${tool}")
+        string(REGEX REPLACE "=.*" "" role "${tool}")
+        string(REGEX REPLACE "^[^=]*=" "" path "${tool}")
+        if(NOT DEFINED summary_${role})
+            message(FATAL_ERROR "A tool of CPACK_ARGOP_TOOLS is ROLE=PATH, of a role known here, and this one is ${tool}")
         endif()
-        set(role "${CMAKE_MATCH_1}")
-        set(path "${CMAKE_MATCH_2}")
         if(path STREQUAL "" OR (source_package AND NOT role STREQUAL "cmake")
            OR (role STREQUAL "rpm" AND NOT CPACK_GENERATOR STREQUAL "RPM"))
             continue()
         endif()
-        if(NOT DEFINED summary_${role})
-            message(FATAL_ERROR "CPACK_ARGOP_TOOLS names a tool of no role known: ${tool}")
-        endif()
-        set(fields SPDXID "SPDXRef-Tool-${role}")
+        set(fields SPDXID "SPDXRef-Tool-${role}" summary "${summary_${role}}" primaryPackagePurpose APPLICATION)
         argop_debian_package(found "${path}")
         if(found)
             string(REPLACE "|" ";" found "${found}")
             list(POP_FRONT found package version source source_version arch)
             argop_purl_version(purl "${version}")
             list(APPEND fields name "${package}" versionInfo "${version}" supplier "Organization: Debian"
-                 summary "${summary_${role}}" sourceInfo "the Debian package ${package} ${version} (${arch}), built \
-from the Debian source package ${source} ${source_version}" primaryPackagePurpose APPLICATION
-                 externalRefs "pkg:deb/debian/${package}@${purl}?arch=${arch}")
+                 sourceInfo "the Debian package ${package} ${version} (${arch}), built from the Debian source package \
+${source} ${source_version}" externalRefs "pkg:deb/debian/${package}@${purl}?arch=${arch}")
         else()
             get_filename_component(file_name "${path}" NAME)
-            list(APPEND fields name "${file_name}" summary "${summary_${role}}"
-                 sourceInfo "the builder's own ${path}, which no Debian package holds" primaryPackagePurpose APPLICATION)
+            list(APPEND fields name "${file_name}" sourceInfo "the builder's own ${path}, which no Debian package holds")
         endif()
-        argop_spdx_package(package ${fields})
-        string(APPEND tools ",\n    ${package}")
-        string(APPEND tool_relationships ",\n    {\"spdxElementId\": \"SPDXRef-Tool-${role}\", \"relationshipType\": \
-\"BUILD_TOOL_OF\", \"relatedSpdxElement\": \"${argop_id}\"}")
+        argop_spdx_package("SPDXRef-Tool-${role}" BUILD_TOOL_OF "${argop_id}" ${fields})
     endforeach()
-
-    # Each component: a source held both ways has a package for each, the shared library's id ending in -shared.
-    foreach(line IN LISTS components)
-        argop_component_read("${line}")
-        list(APPEND links "${component_source}|${component_version}|${component_link}")
-    endforeach()
-    foreach(line IN LISTS components)
-        argop_component_read("${line}")
-        string(REGEX REPLACE "[^A-Za-z0-9.-]" "-" id "${component_source}")
-        set(link STATIC_LINK)
-        if(component_link STREQUAL "dynamic")
-            set(link DYNAMIC_LINK)
-            if("${component_source}|${component_version}|static" IN_LIST links)
-                string(APPEND id "-shared")
-            endif()
-        endif()
-        set(parts "")
-        if(component_origin STREQUAL "builder")
-            set(id "SPDXRef-Builder-${id}-${component_version}")
-            argop_spdx_package(package SPDXID "${id}" name "${component_source}" checksums "${component_version}"
-                               summary "${component_name}: ${component_files}" sourceInfo "the builder's own file \
-${component_packages}, which no Debian package holds" primaryPackagePurpose LIBRARY)
-            string(APPEND packages ",\n    ${package}")
-            string(APPEND relationships ",\n    {\"spdxElementId\": \"${argop_id}\", \"relationshipType\": \
-\"${link}\", \"relatedSpdxElement\": \"${id}\"}")
-            continue()
-        endif()
-        # The shared library that the program is linked against, then what it holds of it all the same; or all that
-        # it holds of the source.
-        argop_component_part(dynamic)
-        if(part_files)
-            list(APPEND parts "SPDXRef-Package-${id}|DYNAMIC_LINK|${part_files}|${part_packages}|${part_licence}|")
-            argop_component_part(static)
-            if(part_files)
-                list(APPEND parts "SPDXRef-Package-${id}-static|STATIC_LINK|${part_files}|${part_packages}|\
-${part_licence}|The files of the ${component_name} that every program linked against its shared library holds, and \
-this one too, linked against that library at run time. The licence's exception lets any program hold them without \
-restriction coming from their use, so argop's licenseConcluded does not take it in, as the RPM's License does not.")
-            endif()
-        else()
-            argop_component_part(static)
-            list(APPEND parts "SPDXRef-Package-${id}|STATIC_LINK|${part_files}|${part_packages}|${part_licence}|")
-        endif()
-        foreach(part IN LISTS parts)
-            string(REPLACE "|" ";" part "${part}")
-            list(POP_FRONT part id link files binaries licence note)
-            string(REPLACE " " ", " binaries "${binaries}")
-            set(s "s")
-            if(NOT binaries MATCHES ",")
-                set(s "")
-            endif()
-            argop_purl_version(purl "${component_version}")
-            set(fields SPDXID "${id}" name "${component_source}" versionInfo "${component_version}"
-                       supplier "Organization: Debian" licenseConcluded "${licence}" licenseDeclared "${licence}")
-            if(note)
-                list(APPEND fields licenseComments "${note}")
-            endif()
-            argop_spdx_package(package ${fields} summary "${component_name}: ${files}" sourceInfo "Debian source \
-package ${component_source} ${component_version}, from the Debian package${s} ${binaries}" primaryPackagePurpose LIBRARY
-                               externalRefs "pkg:deb/debian/${component_source}@${purl}?arch=source")
-            string(APPEND packages ",\n    ${package}")
-            string(APPEND relationships ",\n    {\"spdxElementId\": \"${argop_id}\", \"relationshipType\": \
-\"${link}\", \"relatedSpdxElement\": \"${id}\"}")
-        endforeach()
-    endforeach()
+    set(packages "${sbom_packages}")
+    set(relations "${sbom_relations}")
 
     # What argop's program is under as it stands, as the RPM's License says; the source package's, the licences of
     # its files, as REUSE names them in LICENSES/, with the text of each of its own.
@@ -755,10 +708,16 @@ package's MANIFEST), with that list as MANIFEST")
             set(summary summary "the debug information of argop's program in ${programs}, which its build ID names: \
 what that program holds and how it was built")
         endif()
-        argop_spdx_package(argop SPDXID "${argop_id}" name "${CPACK_PACKAGE_NAME}" versionInfo "${CPACK_PACKAGE_VERSION}"
-                           packageFileName "${file_name}" supplier "Organization: argop developers" checksums "${sum}"
-                           licenseConcluded "${concluded}" licenseDeclared MIT ${summary} sourceInfo "${info}"
-                           primaryPackagePurpose ${purpose} externalRefs "pkg:generic/${CPACK_PACKAGE_NAME}@${purl}")
+        set(sbom_packages "")
+        set(sbom_relations "")
+        argop_spdx_package(SPDXRef-DOCUMENT DESCRIBES "${argop_id}" SPDXID "${argop_id}" name "${CPACK_PACKAGE_NAME}"
+                           versionInfo "${CPACK_PACKAGE_VERSION}" packageFileName "${file_name}"
+                           supplier "Organization: argop developers" checksums "${sum}" licenseConcluded "${concluded}"
+                           licenseDeclared MIT ${summary} sourceInfo "${info}" primaryPackagePurpose ${purpose}
+                           externalRefs "pkg:generic/${CPACK_PACKAGE_NAME}@${purl}")
+        # Each list without the comma and line end before its first.
+        string(SUBSTRING "${sbom_packages}${packages}" 6 -1 all_packages)
+        string(SUBSTRING "${sbom_relations}${relations}" 6 -1 all_relations)
         argop_json(name "${file_name}")
         # CPack made the file in its own folder, and copies it out after this.
         set(sbom "${CPACK_PACKAGE_DIRECTORY}/${file_name}.spdx.json")
@@ -771,10 +730,10 @@ what that program holds and how it was built")
   \"creationInfo\": {\"created\": \"${created}\", \"creators\": [\"Organization: argop developers\", \"Tool: argop-cmake-sbom\"]},
   \"documentDescribes\": [\"${argop_id}\"],${extracted}
   \"packages\": [
-    ${argop}${packages}${tools}
+    ${all_packages}
   ],
   \"relationships\": [
-    {\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"${argop_id}\"}${relationships}${tool_relationships}
+    ${all_relations}
   ]
 }
 ")
