@@ -526,7 +526,7 @@ function(argop_purl_version out version)
     set(${out} "${version}" PARENT_SCOPE)
 endfunction()
 
-# Beside each file that cpack made (CPACK_PACKAGE_FILES, and the post-build scripts' CPACK_ARGOP_MADE_FILES), its
+# Beside each file that cpack made (CPACK_PACKAGE_FILES, the debug files among them), its
 # SBOM in SPDX 2.3 JSON: the file by its SHA-256, and argop in it; the components of its program's record, each as the
 # program holds it (STATIC_LINK, DYNAMIC_LINK, with what it holds all the same of a shared library as a STATIC_LINK
 # of its own); the source package's licences (LICENSES/); and the tools that built it (CPACK_ARGOP_TOOLS, ROLE=PATH),
@@ -673,7 +673,7 @@ ${source} ${source_version}" externalRefs "pkg:deb/debian/${package}@${purl}?arc
     endif()
     # string(TIMESTAMP) takes SOURCE_DATE_EPOCH, which cpack has from the configure (cmake/cpack-steps.cmake).
     string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
-    set(made ${CPACK_PACKAGE_FILES} ${CPACK_ARGOP_MADE_FILES})
+    set(made ${CPACK_PACKAGE_FILES})
     set(debug "(\\.debug|\\.ddeb)$|-dbgsym_|-debuginfo-")
     set(programs "")
     foreach(file IN LISTS made)
