@@ -6,7 +6,7 @@
 # carry beside it. The entry of a snapshot (cmake/version.cmake) is named for the snapshot and holds the changes of
 # the release that it follows: those since then, under "Unreleased" in CHANGELOG.md, change from commit to commit.
 
-include("${CMAKE_CURRENT_LIST_DIR}/doc-examples.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/texts.cmake")
 
 function(argop_changelog format markdown package version section maintainer out)
     if(format STREQUAL "debian")

@@ -14,7 +14,7 @@ function(argop_install component destination)
     install(FILES ${ARGN} DESTINATION "${destination}" COMPONENT ${component} ${optional})
 endfunction()
 
-# Every shipped text is filled from its template after the link, by the engine of cmake/doc-examples.cmake.
+# Every shipped text is filled from its template after the link, by the engine of cmake/texts.cmake.
 # argop_text(TEMPLATE FILE) writes FILE, what the configure knows of it: TEMPLATE's path, and the value of each name
 # that it holds which this build defines; the build gives the others.
 function(argop_text template file)
@@ -54,9 +54,9 @@ function(argop_page template output kind)
         COMMAND "${CMAKE_COMMAND}" "-DTEXT=${text}" "-DOUTPUT=${PROJECT_BINARY_DIR}/${output}" "-DKIND=${kind}"
                 "-DPROGRAM=$<$<BOOL:${argop_examples}>:$<TARGET_FILE:argop>>" "-DEMULATOR=${argop_example_emulator}"
                 "-DSOURCE=${argop_operation_source}" "-DSUMMARY=${ARGOP_OPERATION_SUMMARY}"
-                -P "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
+                -P "${PROJECT_SOURCE_DIR}/cmake/texts.cmake"
         DEPENDS argop "${PROJECT_SOURCE_DIR}/${template}" "${text}" ${argop_operation_source}
-                "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
+                "${PROJECT_SOURCE_DIR}/cmake/texts.cmake"
         COMMENT "Writing ${output} with what the linked program answers"
         VERBATIM)
 endfunction()
@@ -104,7 +104,7 @@ if(TARGET argop_static)
 endif()
 
 # argop_notices(KIND PROGRAM LICENCE TEXTS DESTINATION COMPONENT): the notices/KIND/THIRD-PARTY-NOTICES.txt that
-# cmake/record-texts.cmake makes after the link, for the runtime libraries that the program holds or is linked
+# cmake/notices.cmake makes after the link, for the runtime libraries that the program holds or is linked
 # against, as the record of its link names them; each release file (KIND deb, rpm, tarball or zip) gets its own, naming
 # the paths that it holds. The tarball and the RPM carry the texts of the GNU licences, which LGPL-2.1 asks for with
 # every copy, where Debian has them in /usr/share/common-licenses.
@@ -178,7 +178,7 @@ endif()" COMPONENT ${component})
         endforeach()
         # The copyright file's Files paragraphs, and the texts of their licences, are those of .reuse/dep5, which
         # REUSE reads too (cmake/provenance.cmake); what it says of the libraries in usr/bin/argop is made after the
-        # link from its record (cmake/record-texts.cmake).
+        # link from its record (cmake/notices.cmake).
         file(READ "${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in" argop_copyright_template)
         argop_dep5_copyright(ARGOP_COPYRIGHT_FILES ARGOP_COPYRIGHT_SOURCE_LICENCES "${PROJECT_SOURCE_DIR}/.reuse/dep5"
                              "${PROJECT_SOURCE_DIR}/LICENSES" "${argop_copyright_template}")
@@ -247,10 +247,10 @@ if(argop_notices_made)
         COMMAND "${CMAKE_COMMAND}" "-DRECORD=${ARGOP_COMPONENTS}" "-DSTATIC_RECORD=${ARGOP_STATIC_COMPONENTS}"
                 "-DDIR=${PROJECT_BINARY_DIR}/notices" "-DCOPYRIGHT=${argop_copyright}"
                 "-DPACKAGING=${PROJECT_SOURCE_DIR}/packaging/debian"
-                -P "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake"
+                -P "${PROJECT_SOURCE_DIR}/cmake/notices.cmake"
         DEPENDS argop $<TARGET_NAME_IF_EXISTS:argop_static> ${argop_texts} ${argop_licence_paragraphs}
                 "${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt" "${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in"
-                "${PROJECT_SOURCE_DIR}/cmake/record-texts.cmake" "${PROJECT_SOURCE_DIR}/cmake/doc-examples.cmake"
+                "${PROJECT_SOURCE_DIR}/cmake/notices.cmake" "${PROJECT_SOURCE_DIR}/cmake/texts.cmake"
         COMMENT "Writing the third-party notices and the copyright file, with what the link took"
         VERBATIM)
     add_custom_target(argop_notices ALL DEPENDS ${argop_notices_made})

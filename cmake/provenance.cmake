@@ -1,7 +1,7 @@
 # The provenance of argop's release files: the record of what a program holds from its platform, and what is made of it.
 #
 # Included by the configure, which has each link of argop write its record, and by the scripts that read a record
-# (cmake/record-texts.cmake, cmake/cpack-steps.cmake). The steps, each run as cmake -DSTEP=NAME -P this file:
+# (cmake/notices.cmake, cmake/cpack-steps.cmake). The steps, each run as cmake -DSTEP=NAME -P this file:
 #
 #   record     after a link: the record, from the linker's map and the program's DT_NEEDED
 #   sources    the complete corresponding source of what a static program holds under the LGPL, fetched with
@@ -764,7 +764,7 @@ function(argop_source_whole out count folder)
 endfunction()
 
 # Sets OUT to why the release file ARCHIVE may not be published in the package folder DIR, or to "". What it owes is
-# read from its own notices (TOP/THIRD-PARTY-NOTICES.txt, whose table cmake/record-texts.cmake wrote from the record),
+# read from its own notices (TOP/THIRD-PARTY-NOTICES.txt, whose table cmake/notices.cmake wrote from the record),
 # as no file beside it, which could be missing, decides: the source of each part that its program holds statically
 # under the LGPL, and of the source package that built that part's packages, each whole in DIR/corresponding-source/.
 # One with no notices (the source package) owes nothing; one whose notices name no record, or a part whose licence is

@@ -784,7 +784,7 @@ PY
         ;;
     notices-with-a-holds-marker-left)
         # A part for what a program may hold, its opening marker kept, as
-        # a template's that record-texts.cmake did not read leaves it.
+        # a template's that notices.cmake did not read leaves it.
         target=$(first_named "$x" THIRD-PARTY-NOTICES.txt)
         sed -i '0,/^What each licence asks of a binary distribution/s//@IF HOLDS static LGPL-2.1@\n&/' "$target"
         grep -q '^@IF HOLDS static LGPL-2.1@$' "$target"

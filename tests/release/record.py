@@ -150,7 +150,7 @@ def changelog(kind, lines, tree):
             % (kind, at + 2, (got + ["(none)"])[at], (body + ["(none)"])[at])] + lines
 
 
-# A marker of the templates that cmake/doc-examples.cmake's engine fills in,
+# A marker of the templates that cmake/texts.cmake's engine fills in,
 # whole: @NAME@, "@IF [NOT ]CONDITION@" and "@END@"; or a line that begins
 # as one of theirs, whatever follows.
 MARKER = re.compile(rb"@(?:IF (?:NOT )?[^@\n]+|[A-Za-z_][A-Za-z0-9_]*)@|^@(?:IF|END)\b[^\n]*", re.M)

@@ -16,7 +16,7 @@
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/provenance.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/write-if-changed.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/doc-examples.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/texts.cmake")
 
 # "A, B and C".
 function(argop_and out)

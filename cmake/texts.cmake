@@ -123,7 +123,7 @@ function(argop_wrap out text width head more)
     set(${out} "${wrapped}" PARENT_SCOPE)
 endfunction()
 
-# Included for the engine alone, as cmake/record-texts.cmake does.
+# Included for the engine alone, as cmake/notices.cmake does.
 if(NOT CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     return()
 endif()
